@@ -1,0 +1,50 @@
+# Zentrix: the commands of README.md.
+.PHONY: play test bench windows play-windows font assets clean
+
+JOBS ?= $(shell nproc)
+NATIVE := build/native
+TESTBUILD := build/test
+RUN := run
+
+$(NATIVE)/build.ninja:
+	cmake -S . -B $(NATIVE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTRIX_TESTS=OFF >/dev/null
+
+play:
+	@bash scripts/install-deps.sh play
+	@$(MAKE) --no-print-directory $(NATIVE)/build.ninja
+	ninja -C $(NATIVE) -j $(JOBS) zentrix
+	@mkdir -p $(RUN) && cp assets/*.bmp $(RUN)/
+	cd $(RUN) && ../$(NATIVE)/src/platform/gtk/zentrix
+
+test:
+	@bash scripts/install-deps.sh test
+	cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZENTRIX_WERROR=ON -DZENTRIX_SANITIZE=ON >/dev/null
+	ninja -C $(TESTBUILD) -j $(JOBS)
+	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench:
+	@bash scripts/install-deps.sh bench
+	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+	ninja -C build/bench -j $(JOBS)
+	@for b in build/bench/bench/*_bench; do echo "== $$b"; (cd assets && ../$$b --benchmark_min_time=0.2); done
+
+windows:
+	@bash scripts/install-deps.sh windows
+	bash scripts/build-windows.sh
+
+play-windows:
+	@bash scripts/install-deps.sh play-windows
+	bash scripts/build-windows.sh
+	bash scripts/play-windows.sh
+
+# Regenerates the committed font and pictures.
+font:
+	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) bake_font
+	$(TESTBUILD)/tools/bake_font/bake_font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf src/raster/font_data.cpp
+
+assets:
+	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) make_assets
+	$(TESTBUILD)/tools/make_assets/make_assets assets
+
+clean:
+	rm -rf build $(RUN)

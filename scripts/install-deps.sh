@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that building, playing and testing need; only what is missing, quietly.
+# Usage: install-deps.sh [play|test|windows|bench]
+set -euo pipefail
+
+need=(cmake ninja-build g++ make pkg-config libgtk-3-dev libstb-dev fonts-dejavu-core)
+case "${1:-play}" in
+  test) need+=(libgtest-dev libbenchmark-dev xvfb xdotool libx11-dev libfreetype-dev
+               g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip) ;;
+  windows) need+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip) ;;
+  play-windows) need+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip wine wine64) ;;
+  bench) need+=(libbenchmark-dev libgtest-dev) ;;
+  play) ;;
+  *) echo "install-deps.sh: unknown set '$1'" >&2; exit 2 ;;
+esac
+
+missing=()
+for p in "${need[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq >/dev/null
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,0 +1,78 @@
+#include "gfx/canvas.h"
+
+#include "raster/blit.h"
+#include "raster/bmp.h"
+#include "raster/shapes.h"
+#include "raster/text.h"
+
+void Canvas::Attach(platform::WindowHandle window) {
+    if (attached_) return;  // bound once; the window never changes size
+    window_ = window;
+    int width = 0;
+    int height = 0;
+    platform::GetClientSize(window, width, height);
+    clientRect = {0, 0, width, height};
+    backBuffer_ = raster::Bitmap(width, height);
+    attached_ = true;
+}
+
+void Canvas::Release() {
+    backBuffer_ = raster::Bitmap();
+    window_ = nullptr;
+    attached_ = false;
+}
+
+raster::Bitmap Canvas::LoadBitmapFile(const std::string& name) const {
+    return raster::LoadBmp(name);
+}
+
+raster::Bitmap Canvas::MakeMask(const raster::Bitmap& bitmap, const raster::Rect& rect) const {
+    const int w = rect.Width();
+    const int h = rect.Height();
+    raster::Bitmap mask(w, h);
+    if (!mask) return mask;
+    // Copy the rectangle first, as the picture's own pixels outside the bitmap count as black.
+    raster::Blit(mask, 0, 0, w, h, bitmap, rect.left, rect.top, raster::Rop::Copy);
+    for (int y = 0; y < h; ++y) {
+        raster::Pixel* row = mask.Row(y);
+        for (int x = 0; x < w; ++x) row[x] = (row[x] & 0xFFFFFFu) == 0 ? 0xFFFFFFu : 0u;
+    }
+    return mask;
+}
+
+void Canvas::DrawSprite(const raster::Bitmap& bitmap, const raster::Bitmap& mask, int x, int y,
+                        const raster::Rect& rect) {
+    const int w = rect.Width();
+    const int h = rect.Height();
+    raster::Blit(backBuffer_, x, y, w, h, mask, 0, 0, raster::Rop::And);
+    raster::Blit(backBuffer_, x, y, w, h, bitmap, rect.left, rect.top, raster::Rop::Or);
+}
+
+void Canvas::DrawSpriteAutoMask(const raster::Bitmap& bitmap, int x, int y,
+                                const raster::Rect& rect) {
+    if (!bitmap) return;
+    const raster::Bitmap mask = MakeMask(bitmap, rect);
+    DrawSprite(bitmap, mask, x, y, rect);
+}
+
+void Canvas::DrawText(std::string_view text, int x, int y, bool transparent,
+                      raster::Color textColor, raster::Color backgroundColor) {
+    raster::DrawText(backBuffer_, text, x, y, textColor, !transparent, backgroundColor);
+}
+
+void Canvas::DrawLine(int x1, int y1, int x2, int y2, const raster::Pen& pen, raster::Color) {
+    // The background colour only matters to styled pens; the game's pens are all solid.
+    raster::Line(backBuffer_, pen, x1, y1, x2, y2);
+}
+
+void Canvas::DrawRect(const raster::Pen& pen, const raster::Brush& brush, const raster::Rect& rect) {
+    raster::Rectangle(backBuffer_, pen, brush, rect);
+}
+
+void Canvas::SetPixel(int x, int y, raster::Color color) { raster::SetPixel(backBuffer_, x, y, color); }
+
+void Canvas::Present(bool clear) {
+    if (!attached_) return;
+    platform::Present(window_, backBuffer_);
+    if (clear) raster::FillRect(backBuffer_, clientRect, 0);
+}

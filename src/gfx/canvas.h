@@ -1,0 +1,64 @@
+#pragma once
+// The one drawing surface of the game: a back buffer of the client size, bound to the game window
+// and shown once a frame. Sprites are bitmaps whose pure black is transparent.
+
+#include <string>
+#include <string_view>
+
+#include "platform/host.h"
+#include "raster/bitmap.h"
+#include "raster/brush.h"
+#include "raster/pen.h"
+
+class Canvas {
+public:
+    Canvas() = default;
+    Canvas(const Canvas&) = delete;
+    Canvas& operator=(const Canvas&) = delete;
+    ~Canvas() { Release(); }
+
+    // Binds the canvas to the window on the first call: reads the client rectangle once and
+    // builds a black back buffer of that size. Later calls change nothing.
+    void Attach(platform::WindowHandle window);
+    void Release();
+    bool IsAttached() const { return attached_; }
+
+    // A picture from the current folder; the null bitmap when it cannot be read.
+    raster::Bitmap LoadBitmapFile(const std::string& name) const;
+    // White where the rectangle of the bitmap is pure black (transparent), black elsewhere.
+    raster::Bitmap MakeMask(const raster::Bitmap& bitmap, const raster::Rect& rect) const;
+
+    void DrawSprite(const raster::Bitmap& bitmap, const raster::Bitmap& mask, int x, int y,
+                    const raster::Rect& rect);
+    void DrawSpriteAutoMask(const raster::Bitmap& bitmap, int x, int y, const raster::Rect& rect);
+    void DrawText(std::string_view text, int x, int y, bool transparent, raster::Color textColor,
+                  raster::Color backgroundColor);
+    void DrawLine(int x1, int y1, int x2, int y2, const raster::Pen& pen,
+                  raster::Color backgroundColor);
+    void DrawRect(const raster::Pen& pen, const raster::Brush& brush, const raster::Rect& rect);
+    void SetPixel(int x, int y, raster::Color color);
+
+    // Copies the back buffer to the window, then blackens it when clear is set.
+    void Present(bool clear);
+
+    const raster::Bitmap& BackBuffer() const { return backBuffer_; }
+
+    // The client rectangle as read at attach time: right and bottom are the play area's size.
+    raster::Rect clientRect{};
+
+private:
+    platform::WindowHandle window_ = nullptr;
+    bool attached_ = false;
+    raster::Bitmap backBuffer_;
+};
+
+// The process-wide canvas every object draws on.
+extern Canvas theCanvas;
+
+// The shared erase pen and brush, both black: every moving object blanks its old box with them.
+extern raster::Pen erasePen;
+extern raster::Brush eraseBrush;
+
+// Raised when the whole back buffer must be cleared after this frame's present (an alien died, a
+// LimitBreak attack started or ended); the game frame consumes it.
+extern bool clearRequest;
