@@ -23,22 +23,32 @@ bool GuardPassed(std::uint32_t since) { return platform::GetTickCount() - since 
 
 }  // namespace
 
+TitlePicture LoadTitlePicture() {
+    TitlePicture title;
+    title.bitmap = theCanvas.LoadBitmapFile("title.bmp");
+    title.mask = theCanvas.MakeMask(title.bitmap, kTitleRect);
+    return title;
+}
+
+void DrawTitleFrame(const TitlePicture& title) {
+    EraseStars();
+    MoveAndDrawStars();
+    theCanvas.DrawSprite(title.bitmap, title.mask, theCanvas.clientRect.right / 2 - 243, 90,
+                         kTitleRect);
+    theCanvas.DrawText("Press Attack to begin!", 247, 250, true, kYellow, 0);
+    theCanvas.Present(true);
+}
+
 void TitleScreen() {
     titleStartTick = platform::GetTickCount();
     AttackKeyActive();  // forgets a press made before the screen began
-    raster::Bitmap title = theCanvas.LoadBitmapFile("title.bmp");
-    raster::Bitmap titleMask = theCanvas.MakeMask(title, kTitleRect);
+    TitlePicture title = LoadTitlePicture();
     waveCounter = 0;
 
     while (!quitFlag) {
         const std::uint32_t t0 = platform::GetTickCount();
         DrainMessages(true);
-        EraseStars();
-        MoveAndDrawStars();
-        theCanvas.DrawSprite(title, titleMask, theCanvas.clientRect.right / 2 - 243, 90,
-                             kTitleRect);
-        theCanvas.DrawText("Press Attack to begin!", 247, 250, true, kYellow, 0);
-        theCanvas.Present(true);
+        DrawTitleFrame(title);
         if (AttackKeyActive() && GuardPassed(titleStartTick)) break;
         PaceFrame(t0);
     }

@@ -1,5 +1,6 @@
 // The status line: shields, the LimitBreak bar, the weapon and the score along the bottom.
 
+#include <iterator>
 #include <string>
 
 #include "gfx/canvas.h"

@@ -16,9 +16,10 @@ Ship::Ship(bool bounded) : spriteRect{0, 0, 25, 39}, bounded(bounded) {}
 
 void Ship::Reset(Canvas& canvas, std::int32_t startX, std::int32_t startY) {
     bounds = canvas.clientRect;
-    // A missing picture is tried again at the next reset; once loaded it stays.
+    // A missing picture is tried again at the next reset; once loaded it stays. The mask waits
+    // for the picture, or a late picture would be drawn through a mask of nothing.
     if (!bitmap) bitmap = canvas.LoadBitmapFile("ship.bmp");
-    if (!mask) mask = canvas.MakeMask(bitmap, spriteRect);
+    if (!mask && bitmap) mask = canvas.MakeMask(bitmap, spriteRect);
 
     x = startX;
     y = startY;

@@ -1,0 +1,38 @@
+#!/usr/bin/env bash
+# Cross-builds zentrix.exe with MinGW-w64 and packs it with the pictures into a zip.
+# Usage: build-windows.sh [build folder]   (default build/windows)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+build="${1:-$root/build/windows}"
+mkdir -p "$build"
+build="$(cd "$build" && pwd)"
+
+if [ ! -f "$build/build.ninja" ]; then
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DZENTRIX_TESTS=OFF >/dev/null
+fi
+ninja -C "$build" zentrix >/dev/null
+exe="$build/src/platform/win32/zentrix.exe"
+
+# The .exe must run on a bare Windows: only DLLs that come with the system.
+allowed='^(kernel32|user32|gdi32|winmm|msvcrt|advapi32|shell32|ole32|ws2_32|api-ms-win-.*)\.dll$'
+bad=$(x86_64-w64-mingw32-objdump -p "$exe" | awk '/DLL Name:/ {print tolower($3)}' |
+      grep -Ev "$allowed" || true)
+if [ -n "$bad" ]; then
+  echo "build-windows.sh: zentrix.exe needs DLLs that Windows does not ship: $bad" >&2
+  exit 1
+fi
+
+stage="$build/zip"
+rm -rf "$stage" "$build/zentrix-windows.zip"
+mkdir -p "$stage/zentrix"
+cp "$exe" "$stage/zentrix/"
+shopt -s nullglob
+pictures=("$root"/assets/*.bmp)
+if [ ${#pictures[@]} -eq 0 ]; then
+  echo "build-windows.sh: no pictures in assets/ (make assets writes them)" >&2
+  exit 1
+fi
+cp "${pictures[@]}" "$stage/zentrix/"
+(cd "$stage" && zip -q -r "$build/zentrix-windows.zip" zentrix)
+echo "$build/zentrix-windows.zip"

@@ -1,0 +1,230 @@
+// The Windows host: the seam over real USER and GDI.
+
+#include "platform/win32/win32_host.h"
+
+#include <cstring>
+
+#include "platform/host.h"
+#include "res/resource.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <mmsystem.h>
+
+// The seam's names collide with the A/W macros of windows.h; the host calls the A functions.
+#undef MessageBox
+#undef PeekMessage
+#undef DispatchMessage
+
+namespace platform {
+
+struct Window {
+    HWND hwnd = nullptr;  // null once the system has destroyed the window
+    WindowProc proc = nullptr;
+};
+
+namespace {
+
+constexpr char kClassName[] = "ZentrixWndClass";
+// The edit box's limit: 45 characters and the terminator.
+constexpr int kNameBufferSize = 46;
+
+HINSTANCE moduleHandle = nullptr;
+// The game has one window; the window procedure finds it here.
+Window theWindow;
+NameDialogCommit dialogCommit = nullptr;
+
+static_assert(sizeof(MSG) <= sizeof(Message::native), "MSG must fit in Message::native");
+
+MSG& NativeOf(Message& message) { return *reinterpret_cast<MSG*>(message.native); }
+const MSG& NativeOf(const Message& message) {
+    return *reinterpret_cast<const MSG*>(message.native);
+}
+
+// Turns a native message into the game's; kind Other for everything the game does not read.
+Message Classify(UINT msg, WPARAM wParam, LPARAM lParam) {
+    Message m;
+    switch (msg) {
+        case WM_PAINT:
+            m.kind = MessageKind::Paint;
+            break;
+        case WM_CLOSE:
+            m.kind = MessageKind::Close;
+            break;
+        case WM_KEYDOWN:
+            m.kind = MessageKind::KeyDown;
+            m.code = static_cast<std::uint32_t>(wParam);
+            break;
+        case WM_KEYUP:
+            m.kind = MessageKind::KeyUp;
+            m.code = static_cast<std::uint32_t>(wParam);
+            break;
+        case WM_COMMAND:
+            m.kind = MessageKind::Command;
+            m.code = LOWORD(wParam);
+            break;
+        case WM_MOUSEMOVE:
+            m.kind = MessageKind::MouseMove;
+            m.x = LOWORD(lParam);
+            m.y = HIWORD(lParam);
+            break;
+        default:
+            break;
+    }
+    return m;
+}
+
+LRESULT CALLBACK GameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (msg == WM_NCCREATE) theWindow.hwnd = hwnd;
+    if (msg == WM_NCDESTROY) {
+        theWindow.hwnd = nullptr;
+        return DefWindowProcA(hwnd, msg, wParam, lParam);
+    }
+    // The destroy notification only gets the default processing: the game's loops end on its
+    // quit flag, so no quit message is posted.
+    if (msg != WM_DESTROY && theWindow.proc != nullptr) {
+        Message m = Classify(msg, wParam, lParam);
+        MSG& native = NativeOf(m);
+        native.hwnd = hwnd;
+        native.message = msg;
+        native.wParam = wParam;
+        native.lParam = lParam;
+        if (theWindow.proc(m)) return 0;
+    }
+    return DefWindowProcA(hwnd, msg, wParam, lParam);
+}
+
+INT_PTR CALLBACK NameDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM /*lParam*/) {
+    switch (msg) {
+        case WM_INITDIALOG:
+            return FALSE;  // the focus is left where the system puts it
+        case WM_COMMAND:
+            if (LOWORD(wParam) == IDC_ENTER) {
+                char text[kNameBufferSize] = {};
+                GetDlgItemTextA(dialog, IDC_NAME, text, kNameBufferSize);
+                if (dialogCommit != nullptr && dialogCommit(text)) EndDialog(dialog, 0);
+            }
+            // Every other command, Escape's cancel included, leaves the dialog open.
+            return TRUE;
+        default:
+            return FALSE;
+    }
+}
+
+}  // namespace
+
+namespace win32 {
+
+void Startup(void* module) {
+    moduleHandle = static_cast<HINSTANCE>(module);
+    // GetTickCount moves in steps of about 16 ms, too coarse for a 15 ms frame budget.
+    timeBeginPeriod(1);
+}
+
+void Shutdown() { timeEndPeriod(1); }
+
+}  // namespace win32
+
+WindowHandle CreateGameWindow(const char* title, int outerWidth, int outerHeight,
+                              WindowProc proc) {
+    WNDCLASSA wc = {};
+    wc.style = 0;
+    wc.lpfnWndProc = GameWndProc;
+    wc.cbClsExtra = 0;
+    wc.cbWndExtra = 0;
+    wc.hInstance = moduleHandle;
+    wc.hIcon = nullptr;
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    wc.lpszMenuName = MAKEINTRESOURCEA(IDR_MENU);
+    wc.lpszClassName = kClassName;
+    RegisterClassA(&wc);
+
+    theWindow.proc = proc;
+    CreateWindowExA(0, kClassName, title, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                    0, 0, outerWidth, outerHeight, nullptr, nullptr, moduleHandle, nullptr);
+    return &theWindow;
+}
+
+void ShowGameWindow(WindowHandle window) {
+    if (window != nullptr && window->hwnd != nullptr) ShowWindow(window->hwnd, SW_SHOWNORMAL);
+}
+
+void GetClientSize(WindowHandle window, int& width, int& height) {
+    RECT r = {};
+    if (window != nullptr && window->hwnd != nullptr) GetClientRect(window->hwnd, &r);
+    width = r.right - r.left;
+    height = r.bottom - r.top;
+}
+
+void DestroyGameWindow(WindowHandle window) {
+    if (window != nullptr && window->hwnd != nullptr) DestroyWindow(window->hwnd);
+}
+
+void ValidateWindow(WindowHandle window) {
+    if (window == nullptr || window->hwnd == nullptr) return;
+    PAINTSTRUCT ps;
+    BeginPaint(window->hwnd, &ps);
+    EndPaint(window->hwnd, &ps);
+}
+
+bool PeekMessage(Message& message) {
+    MSG msg;
+    if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) return false;
+    message = Classify(msg.message, msg.wParam, msg.lParam);
+    std::memcpy(message.native, &msg, sizeof msg);
+    return true;
+}
+
+void TranslateMessage(const Message& message) { ::TranslateMessage(&NativeOf(message)); }
+
+void DispatchMessage(const Message& message) { DispatchMessageA(&NativeOf(message)); }
+
+std::uint32_t GetTickCount() { return timeGetTime(); }
+
+void Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+
+std::uint16_t GetAsyncKeyState(int virtualKey) {
+    return static_cast<std::uint16_t>(::GetAsyncKeyState(virtualKey));
+}
+
+void SetCursorPos(int x, int y) { ::SetCursorPos(x, y); }
+
+void Present(WindowHandle window, const raster::Bitmap& backBuffer) {
+    if (window == nullptr || window->hwnd == nullptr || !backBuffer) return;
+    // The raster's 0x00RRGGBB pixels are the byte order of a 32-bit BI_RGB DIB, so the rows go
+    // out as they are; a negative height makes the DIB top-down like the raster.
+    BITMAPINFO info = {};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = backBuffer.Width();
+    info.bmiHeader.biHeight = -backBuffer.Height();
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC dc = GetDC(window->hwnd);
+    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(backBuffer.Width()),
+                      static_cast<DWORD>(backBuffer.Height()), 0, 0, 0,
+                      static_cast<UINT>(backBuffer.Height()), backBuffer.Data(), &info,
+                      DIB_RGB_COLORS);
+    ReleaseDC(window->hwnd, dc);
+}
+
+void MessageBox(const char* text, const char* caption) {
+    MessageBoxA(nullptr, text, caption, MB_OK);
+}
+
+bool ShowNameDialog(WindowHandle owner, NameDialogCommit commit) {
+    if (owner == nullptr || owner->hwnd == nullptr || !IsWindow(owner->hwnd)) return false;
+    dialogCommit = commit;
+    INT_PTR result =
+        DialogBoxParamA(moduleHandle, MAKEINTRESOURCEA(IDD_NAME), owner->hwnd, NameDialogProc, 0);
+    dialogCommit = nullptr;
+    return result != -1;
+}
+
+}  // namespace platform

@@ -1,0 +1,159 @@
+#include "raster/blit.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <vector>
+
+namespace {
+
+using raster::Bitmap;
+using raster::Pixel;
+using raster::Rop;
+
+// Every pixel different, so a misplaced pixel cannot go unseen.
+Bitmap Numbered(int w, int h, Pixel base) {
+    Bitmap b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) b.Row(y)[x] = (base + static_cast<Pixel>(y * 257 + x * 13)) & 0xFFFFFFu;
+    return b;
+}
+
+std::vector<Pixel> Pixels(const Bitmap& b) {
+    return std::vector<Pixel>(b.Data(), b.Data() + static_cast<std::ptrdiff_t>(b.Width()) * b.Height());
+}
+
+Pixel Apply(Pixel d, Pixel s, Rop rop) {
+    switch (rop) {
+        case Rop::Copy:
+            return s;
+        case Rop::And:
+            return d & s;
+        case Rop::Or:
+            return d | s;
+    }
+    return d;
+}
+
+// The transfer pixel by pixel, as its definition reads: a destination pixel changes when its
+// block position and its source pixel are both inside.
+std::vector<Pixel> Expected(const Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& src,
+                            int sx, int sy, Rop rop) {
+    std::vector<Pixel> out = Pixels(dst);
+    for (int ty = 0; ty < dst.Height(); ++ty) {
+        for (int tx = 0; tx < dst.Width(); ++tx) {
+            const long long i = static_cast<long long>(tx) - dx;
+            const long long j = static_cast<long long>(ty) - dy;
+            if (i < 0 || j < 0 || i >= w || j >= h) continue;
+            const long long fx = sx + i, fy = sy + j;
+            if (fx < 0 || fy < 0 || fx >= src.Width() || fy >= src.Height()) continue;
+            Pixel& p = out[static_cast<std::size_t>(ty * dst.Width() + tx)];
+            p = Apply(p, src.Row(static_cast<int>(fy))[fx], rop);
+        }
+    }
+    return out;
+}
+
+struct BlitCase {
+    const char* name;
+    int dx, dy, w, h, sx, sy;
+};
+
+const BlitCase kCases[] = {
+    {"inside", 3, 2, 5, 4, 1, 1},
+    {"whole source at origin", 0, 0, 9, 7, 0, 0},
+    {"past the left edge", -3, 2, 6, 3, 0, 0},
+    {"past the top edge", 2, -4, 3, 6, 0, 0},
+    {"past the right edge", 17, 1, 6, 3, 0, 0},
+    {"past the bottom edge", 1, 10, 4, 6, 0, 0},
+    {"past all four edges", -2, -2, 30, 30, 0, 0},
+    {"source left of its bitmap", 4, 4, 5, 3, -2, 0},
+    {"source above its bitmap", 4, 4, 3, 5, 0, -3},
+    {"source past its right and bottom", 2, 2, 8, 8, 6, 4},
+    {"negative everywhere", -1, -2, 6, 6, -3, -1},
+    {"entirely off to the left", -10, 0, 5, 5, 0, 0},
+    {"entirely off the bottom", 0, 12, 5, 5, 0, 0},
+    {"source entirely outside", 0, 0, 5, 5, 9, 0},
+    {"zero width", 1, 1, 0, 3, 0, 0},
+    {"negative height", 1, 1, 3, -2, 0, 0},
+    {"far away", INT_MIN, INT_MIN, INT_MAX, INT_MAX, INT_MAX, INT_MAX},
+    {"huge size from the origin", 0, 0, INT_MAX, INT_MAX, 0, 0},
+    {"huge negative source", 0, 0, INT_MAX, INT_MAX, INT_MIN, INT_MIN},
+};
+
+TEST(Blit, EveryOperationClipsAtBothBitmapsEdges) {
+    for (Rop rop : {Rop::Copy, Rop::And, Rop::Or}) {
+        for (const BlitCase& c : kCases) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(static_cast<int>(rop));
+            Bitmap dst = Numbered(20, 12, 0x00A0B0C0u);
+            const Bitmap src = Numbered(9, 7, 0x0035F00Du);
+            const std::vector<Pixel> want = Expected(dst, c.dx, c.dy, c.w, c.h, src, c.sx, c.sy, rop);
+            raster::Blit(dst, c.dx, c.dy, c.w, c.h, src, c.sx, c.sy, rop);
+            EXPECT_EQ(Pixels(dst), want);
+        }
+    }
+}
+
+TEST(Blit, AndKeepsCommonBitsOrAddsThem) {
+    struct {
+        Rop rop;
+        Pixel dst, src, want;
+    } const cases[] = {
+        {Rop::And, 0x00F0F00Fu, 0x00FF0F0Fu, 0x00F0000Fu},
+        {Rop::And, 0x00123456u, 0x00FFFFFFu, 0x00123456u},  // white mask keeps
+        {Rop::And, 0x00123456u, 0x00000000u, 0x00000000u},  // black mask cuts
+        {Rop::Or, 0x00F0000Fu, 0x000F0F00u, 0x00FF0F0Fu},
+        {Rop::Or, 0x00123456u, 0x00000000u, 0x00123456u},  // black sprite adds nothing
+        {Rop::Copy, 0x00123456u, 0x00000000u, 0x00000000u},
+    };
+    for (const auto& c : cases) {
+        Bitmap dst(1, 1);
+        Bitmap src(1, 1);
+        dst.Row(0)[0] = c.dst;
+        src.Row(0)[0] = c.src;
+        raster::Blit(dst, 0, 0, 1, 1, src, 0, 0, c.rop);
+        EXPECT_EQ(dst.Row(0)[0], c.want) << static_cast<int>(c.rop);
+    }
+}
+
+TEST(Blit, MaskThenSpriteShowsBackgroundThroughBlack) {
+    // A 3x1 sprite: black, red, near-black; its mask white where the sprite is pure black.
+    Bitmap sprite(3, 1);
+    sprite.Row(0)[1] = 0x00FF0000u;
+    sprite.Row(0)[2] = 0x00010000u;
+    Bitmap mask(3, 1);
+    mask.Row(0)[0] = 0x00FFFFFFu;
+    Bitmap back(3, 1);
+    for (int x = 0; x < 3; ++x) back.Row(0)[x] = 0x0000FF00u;
+    raster::Blit(back, 0, 0, 3, 1, mask, 0, 0, Rop::And);
+    raster::Blit(back, 0, 0, 3, 1, sprite, 0, 0, Rop::Or);
+    EXPECT_EQ(back.Row(0)[0], 0x0000FF00u);
+    EXPECT_EQ(back.Row(0)[1], 0x00FF0000u);
+    EXPECT_EQ(back.Row(0)[2], 0x00010000u);
+}
+
+TEST(Blit, NullBitmapsTransferNothing) {
+    Bitmap null;
+    Bitmap dst = Numbered(4, 4, 7);
+    const std::vector<Pixel> before = Pixels(dst);
+    raster::Blit(dst, 0, 0, 4, 4, null, 0, 0, Rop::Copy);
+    EXPECT_EQ(Pixels(dst), before);
+    const Bitmap src = Numbered(4, 4, 99);
+    raster::Blit(null, 0, 0, 4, 4, src, 0, 0, Rop::Copy);
+    EXPECT_FALSE(null);
+}
+
+TEST(Blit, OverlappingBlockWithinOneBitmapReadsTheOriginal) {
+    for (Rop rop : {Rop::Copy, Rop::And, Rop::Or}) {
+        for (int shift : {-2, -1, 1, 2}) {
+            Bitmap b = Numbered(10, 8, 0x00102030u);
+            const Bitmap original = Numbered(10, 8, 0x00102030u);
+            const std::vector<Pixel> want = Expected(b, 1 + shift, 1 + shift, 6, 5, original, 1, 1, rop);
+            raster::Blit(b, 1 + shift, 1 + shift, 6, 5, b, 1, 1, rop);
+            EXPECT_EQ(Pixels(b), want) << static_cast<int>(rop) << " shift " << shift;
+        }
+    }
+}
+
+}  // namespace

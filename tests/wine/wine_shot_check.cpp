@@ -1,0 +1,251 @@
+// Reads screenshots of the Windows build running under Wine and says what is on them: where the
+// title picture stands, whether the title text and the menu bar are there, and where to click.
+//
+//   wine_shot_check title <shot.bmp> <title.bmp>
+//       The title screen: the title picture, the yellow "Press Attack" text below it and a menu
+//       bar with two menus above the client area. Prints "client X Y" and "game X Y" (a point
+//       on the Game menu's name).
+//   wine_shot_check playing <shot.bmp> <title.bmp> <clientX> <clientY>
+//       Play has begun: no title picture at its place and no title text.
+//   wine_shot_check exit-item <shot.bmp> <gameX> <gameY>
+//       The Game menu is open under (gameX, gameY): prints "exit X Y", a point on its last item.
+// Exit status 0 when the picture is as expected, 1 (with the reason on stderr) when it is not.
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "raster/bmp.h"
+
+namespace {
+
+using raster::Bitmap;
+using raster::Pixel;
+
+int R(Pixel p) { return static_cast<int>((p >> 16) & 0xFF); }
+int G(Pixel p) { return static_cast<int>((p >> 8) & 0xFF); }
+int B(Pixel p) { return static_cast<int>(p & 0xFF); }
+
+Pixel At(const Bitmap& b, int x, int y) { return b.Contains(x, y) ? b.Row(y)[x] : 0; }
+
+bool IsLight(Pixel p) { return R(p) >= 0xB0 && G(p) >= 0xB0 && B(p) >= 0xB0; }
+bool IsDark(Pixel p) { return R(p) < 0x70 && G(p) < 0x70 && B(p) < 0x70; }
+// The title text's yellow, also where its edges blend into the black.
+bool IsYellow(Pixel p) {
+    return R(p) >= 0x80 && G(p) >= 0x80 && B(p) < 0x50 && std::abs(R(p) - G(p)) < 0x30;
+}
+
+int Fail(const std::string& why) {
+    std::fprintf(stderr, "wine_shot_check: %s\n", why.c_str());
+    return 1;
+}
+
+struct Point {
+    int x = -1;
+    int y = -1;
+};
+
+// The share of the title picture's opaque (not pure black) pixels that the screenshot shows
+// unchanged with the picture's top-left corner at (x, y).
+double TitleMatch(const Bitmap& shot, const Bitmap& title, int x, int y) {
+    long opaque = 0;
+    long same = 0;
+    for (int ty = 0; ty < title.Height(); ++ty) {
+        for (int tx = 0; tx < title.Width(); ++tx) {
+            const Pixel p = title.Row(ty)[tx] & 0xFFFFFFu;
+            if (p == 0) continue;
+            ++opaque;
+            if ((At(shot, x + tx, y + ty) & 0xFFFFFFu) == p) ++same;
+        }
+    }
+    return opaque == 0 ? 0.0 : static_cast<double>(same) / static_cast<double>(opaque);
+}
+
+// Where the title picture stands in the screenshot: the place that shows the most of it, tried
+// wherever its first opaque pixel appears.
+Point FindTitle(const Bitmap& shot, const Bitmap& title, double& best) {
+    int fx = -1;
+    int fy = -1;
+    for (int y = 0; y < title.Height() && fy < 0; ++y) {
+        for (int x = 0; x < title.Width(); ++x) {
+            if ((title.Row(y)[x] & 0xFFFFFFu) != 0) {
+                fx = x;
+                fy = y;
+                break;
+            }
+        }
+    }
+    best = 0.0;
+    Point where;
+    if (fy < 0) return where;
+    const Pixel first = title.Row(fy)[fx] & 0xFFFFFFu;
+    for (int y = 0; y + title.Height() <= shot.Height(); ++y) {
+        for (int x = 0; x + title.Width() <= shot.Width(); ++x) {
+            if ((At(shot, x + fx, y + fy) & 0xFFFFFFu) != first) continue;
+            const double m = TitleMatch(shot, title, x, y);
+            if (m > best) {
+                best = m;
+                where = {x, y};
+            }
+        }
+    }
+    return where;
+}
+
+int CountYellow(const Bitmap& shot, int left, int top, int right, int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) n += IsYellow(At(shot, x, y)) ? 1 : 0;
+    return n;
+}
+
+// Runs of columns holding dark pixels between rows top and bottom (exclusive), merged across
+// gaps narrower than minGap: one run per word group.
+std::vector<std::pair<int, int>> DarkColumnRuns(const Bitmap& shot, int left, int right, int top,
+                                                int bottom, int minGap) {
+    std::vector<std::pair<int, int>> runs;
+    int gap = minGap;
+    for (int x = left; x < right; ++x) {
+        bool dark = false;
+        for (int y = top; y < bottom && !dark; ++y) dark = IsDark(At(shot, x, y));
+        if (dark) {
+            if (gap >= minGap || runs.empty())
+                runs.push_back({x, x});
+            else
+                runs.back().second = x;
+            gap = 0;
+        } else {
+            ++gap;
+        }
+    }
+    return runs;
+}
+
+// The client area's top-left corner on the screen: the title picture stands at client row 90,
+// and the left edge is where the black client area begins on that row.
+Point ClientOrigin(const Bitmap& shot, Point title) {
+    Point origin{0, title.y - 90};
+    int x = title.x;
+    while (x > 0 && IsDark(At(shot, x - 1, origin.y + 1))) --x;
+    origin.x = x;
+    return origin;
+}
+
+int CheckTitle(const Bitmap& shot, const Bitmap& title) {
+    double match = 0.0;
+    const Point t = FindTitle(shot, title, match);
+    if (match < 0.9)
+        return Fail("title picture not found (best match " + std::to_string(match) + ")");
+    const Point client = ClientOrigin(shot, t);
+    if (client.y < 1) return Fail("the title picture stands too high for a menu bar above it");
+
+    // "Press Attack to begin!" at client (247, 250), one line of the 16-pixel font.
+    const int yellow =
+        CountYellow(shot, client.x + 240, client.y + 246, client.x + 460, client.y + 270);
+    if (yellow < 150)
+        return Fail("title text missing: " + std::to_string(yellow) + " yellow pixels");
+
+    // The menu bar: light rows right above the client area, far right of the menu names.
+    const int probeX = client.x + 400;
+    int top = client.y - 1;
+    while (top > 0 && !IsLight(At(shot, probeX, top))) --top;  // the client's border, if any
+    const int bottom = top + 1;
+    while (top > 0 && IsLight(At(shot, probeX, top - 1))) --top;
+    if (bottom - top < 12)
+        return Fail("no menu bar above the client area (light band of " +
+                    std::to_string(bottom - top) + " rows)");
+    const auto names = DarkColumnRuns(shot, client.x, client.x + 300, top, bottom, 8);
+    if (names.size() != 2)
+        return Fail("the menu bar shows " + std::to_string(names.size()) +
+                    " names, not Game and Help");
+
+    std::printf("client %d %d\n", client.x, client.y);
+    std::printf("game %d %d\n", (names[0].first + names[0].second) / 2, (top + bottom) / 2);
+    return 0;
+}
+
+int CheckPlaying(const Bitmap& shot, const Bitmap& title, Point client) {
+    // The title picture's place is computed from the client width, which this does not know;
+    // look along its whole row instead.
+    double best = 0.0;
+    for (int x = client.x; x + title.Width() <= shot.Width(); ++x) {
+        const double m = TitleMatch(shot, title, x, client.y + 90);
+        if (m > best) best = m;
+    }
+    if (best > 0.2) return Fail("the title picture is still shown (" + std::to_string(best) + ")");
+    const int yellow =
+        CountYellow(shot, client.x + 240, client.y + 246, client.x + 460, client.y + 270);
+    if (yellow >= 150) return Fail("the title text is still shown");
+    return 0;
+}
+
+int FindExitItem(const Bitmap& shot, Point game) {
+    // The open menu hangs below the bar; its left margin (left of the item texts) is plain.
+    int y = game.y;
+    while (y < shot.Height() && IsLight(At(shot, game.x, y))) ++y;  // the bar's highlight ends
+    while (y < shot.Height() && !IsLight(At(shot, game.x - 4, y))) ++y;
+    const int top = y;
+    // Down the margin column until the menu ends.
+    const int marginX = game.x - 4;
+    while (y < shot.Height() && (IsLight(At(shot, marginX, y)) || !IsDark(At(shot, marginX, y))))
+        ++y;
+    const int bottom = y;
+    if (bottom - top < 30) return Fail("no open menu below Game");
+
+    // Text lines: runs of rows holding dark pixels right of the margin.
+    std::vector<std::pair<int, int>> lines;
+    bool inLine = false;
+    for (int row = top; row < bottom; ++row) {
+        bool dark = false;
+        for (int x = game.x; x < game.x + 120 && !dark; ++x) dark = IsDark(At(shot, x, row));
+        if (dark && !inLine) lines.push_back({row, row});
+        if (dark) lines.back().second = row;
+        inLine = dark;
+    }
+    // Separators are single rows; item texts are taller.
+    std::vector<std::pair<int, int>> items;
+    for (const auto& l : lines)
+        if (l.second - l.first >= 4) items.push_back(l);
+    if (items.size() != 3)
+        return Fail("the Game menu shows " + std::to_string(items.size()) + " items, not 3");
+    const auto& last = items.back();
+    const auto words = DarkColumnRuns(shot, game.x - 4, game.x + 120, last.first, last.second + 1, 8);
+    if (words.empty()) return Fail("no text on the last item");
+    std::printf("exit %d %d\n", (words[0].first + words[0].second) / 2,
+                (last.first + last.second) / 2);
+    return 0;
+}
+
+Bitmap Load(const char* path) {
+    Bitmap b = raster::LoadBmp(path);
+    if (!b) std::fprintf(stderr, "wine_shot_check: cannot read %s\n", path);
+    return b;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string what = argc > 1 ? argv[1] : "";
+    if (what == "title" && argc == 4) {
+        const Bitmap shot = Load(argv[2]);
+        const Bitmap title = Load(argv[3]);
+        if (!shot || !title) return 1;
+        return CheckTitle(shot, title);
+    }
+    if (what == "playing" && argc == 6) {
+        const Bitmap shot = Load(argv[2]);
+        const Bitmap title = Load(argv[3]);
+        if (!shot || !title) return 1;
+        return CheckPlaying(shot, title, {std::atoi(argv[4]), std::atoi(argv[5])});
+    }
+    if (what == "exit-item" && argc == 5) {
+        const Bitmap shot = Load(argv[2]);
+        if (!shot) return 1;
+        return FindExitItem(shot, {std::atoi(argv[3]), std::atoi(argv[4])});
+    }
+    std::fprintf(stderr,
+                 "usage: wine_shot_check title SHOT TITLE | playing SHOT TITLE CX CY | "
+                 "exit-item SHOT GX GY\n");
+    return 2;
+}
