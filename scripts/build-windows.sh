@@ -1,8 +1,14 @@
 #!/usr/bin/env bash
 # Cross-builds zentrix.exe with MinGW-w64 and packs it with the pictures into a zip.
-# Usage: build-windows.sh [build folder]   (default build/windows)
+# Usage: build-windows.sh [--exe-only] [build folder]   (default build/windows)
+#   --exe-only: just the .exe (the Wine check builds its own this way), no zip.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+exe_only=0
+if [ "${1:-}" = "--exe-only" ]; then
+  exe_only=1
+  shift
+fi
 build="${1:-$root/build/windows}"
 mkdir -p "$build"
 build="$(cd "$build" && pwd)"
@@ -11,7 +17,7 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DZENTRIX_TESTS=OFF >/dev/null
 fi
-ninja -C "$build" zentrix >/dev/null
+ninja -C "$build" --quiet zentrix
 exe="$build/src/platform/win32/zentrix.exe"
 
 # The .exe must run on a bare Windows: only DLLs that come with the system.
@@ -22,6 +28,8 @@ if [ -n "$bad" ]; then
   echo "build-windows.sh: zentrix.exe needs DLLs that Windows does not ship: $bad" >&2
   exit 1
 fi
+
+[ "$exe_only" -eq 1 ] && exit 0
 
 stage="$build/zip"
 rm -rf "$stage" "$build/zentrix-windows.zip"

@@ -3,6 +3,7 @@
 #include "app/shell.h"
 #include "gfx/canvas.h"
 #include "gfx/starfield.h"
+#include "player/ship.h"
 #include "raster/shapes.h"
 
 int waveCounter = 0;
@@ -32,7 +33,9 @@ TitlePicture LoadTitlePicture() {
 
 void DrawTitleFrame(const TitlePicture& title) {
     EraseStars();
+    playerShip.Erase(theCanvas);
     MoveAndDrawStars();
+    playerShip.Draw(theCanvas);
     theCanvas.DrawSprite(title.bitmap, title.mask, theCanvas.clientRect.right / 2 - 243, 90,
                          kTitleRect);
     theCanvas.DrawText("Press Attack to begin!", 247, 250, true, kYellow, 0);
@@ -43,6 +46,8 @@ void TitleScreen() {
     titleStartTick = platform::GetTickCount();
     AttackKeyActive();  // forgets a press made before the screen began
     TitlePicture title = LoadTitlePicture();
+    playerShip.ResetScore();
+    playerShip.Reset(theCanvas, 310, 360);
     waveCounter = 0;
 
     while (!quitFlag) {
@@ -57,7 +62,11 @@ void TitleScreen() {
 
 void GameFrame() {
     EraseStars();
+    playerShip.Erase(theCanvas);
     MoveAndDrawStars();
+    playerShip.DrawHud(theCanvas);
+    playerShip.Update(theCanvas);
+    playerShip.Draw(theCanvas);
     theCanvas.Present(clearRequest);
     clearRequest = false;
 }
@@ -71,6 +80,7 @@ void GameOverScreen() {
         DrainMessages(true);
         EraseStars();
         MoveAndDrawStars();
+        playerShip.DrawHud(theCanvas);
         theCanvas.DrawText("G A M E   O V E R", 260, theCanvas.clientRect.bottom / 2 - 10, true,
                            kGameOverRed, 0);
         theCanvas.DrawText("Press Attack to restart.", 250, 380, true, kYellow, 0);

@@ -3,6 +3,7 @@
 #include "app/game_flow.h"
 #include "app/shell.h"
 #include "gfx/canvas.h"
+#include "player/ship_controls.h"
 
 bool quitFlag = false;
 platform::WindowHandle gameWindow = nullptr;
@@ -19,9 +20,12 @@ bool GameWindowProc(const platform::Message& message) {
             quitFlag = true;
             platform::DestroyGameWindow(gameWindow);
             return true;
+        // Key messages never reach the default processing, known or not.
         case MessageKind::KeyDown:
+            ShipKeyDown(playerShip, static_cast<int>(message.code));
+            return true;
         case MessageKind::KeyUp:
-            // Key messages never reach the default processing, known or not.
+            ShipKeyUp(playerShip, static_cast<int>(message.code));
             return true;
         case MessageKind::Command:
             HandleMenuCommand(message.code & 0xFFFFu);

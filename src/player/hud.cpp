@@ -27,9 +27,15 @@ raster::Color ShieldsColor(std::int32_t shields) {
 
 const char* WeaponName(std::int32_t mode) {
     static constexpr const char* kNames[] = {
-        "Power Repeater",  "Laser Cannons (chained)", "Laser Cannons (linked)",
-        "Homing Missiles", "R / LC(C)",               "R / LC(L)",
-        "R / M",           "LC(C) / M",               "LC(L) / M",
+        "Power Repeater",
+        "Laser Cannons (chained)",
+        "Laser Cannons (linked)",
+        "Homing Missiles",
+        "R / LC(C)",
+        "R / LC(L)",
+        "R / M",
+        "LC(C) / M",
+        "LC(L) / M",
     };
     if (mode < 0 || mode >= static_cast<std::int32_t>(std::size(kNames))) return "";
     return kNames[mode];
@@ -53,12 +59,11 @@ void Ship::DrawHud(Canvas& canvas) {
     }
     canvas.DrawText("LimitBreak:", meterBar.left - 82, textY, true, kLabelCyan, 0);
 
-    canvas.DrawRect(barPen, hudBrush != nullptr ? *hudBrush : raster::StockHollowBrush(),
-                    meterBar);
+    canvas.DrawRect(barPen, hudBrush != nullptr ? *hudBrush : raster::StockHollowBrush(), meterBar);
     // The fill shrinks from the right as the meter climbs; a line leaves out its end point.
     const double fillWidth = meterBar.right - meterBar.left - 2;
-    const int xEnd = static_cast<int>((meterBar.right - 1) -
-                                      fillWidth * limitBreakMeter * static_cast<double>(kMeterScale));
+    const int xEnd = static_cast<int>((meterBar.right - 1) - fillWidth * limitBreakMeter *
+                                                                 static_cast<double>(kMeterScale));
     for (int i = 0; i < 9; ++i) {
         const int row = meterBar.top + 1 + i;
         canvas.DrawLine(meterBar.left + 1, row, xEnd, row, meterPen, 0);

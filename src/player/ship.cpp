@@ -68,11 +68,20 @@ void Ship::SetDirectionKey(char letter, bool pressed) {
     bool* suppressed[4] = {&leftSuppressed, &rightSuppressed, &upSuppressed, &downSuppressed};
     int d = 0;
     switch (std::tolower(static_cast<unsigned char>(letter))) {
-        case 'l': d = 0; break;
-        case 'r': d = 1; break;
-        case 'u': d = 2; break;
-        case 'd': d = 3; break;
-        default: return;
+        case 'l':
+            d = 0;
+            break;
+        case 'r':
+            d = 1;
+            break;
+        case 'u':
+            d = 2;
+            break;
+        case 'd':
+            d = 3;
+            break;
+        default:
+            return;
     }
     const int o = d ^ 1;  // opposites sit side by side
     if (pressed) {
@@ -102,7 +111,9 @@ void Ship::SelectWeapon(std::int32_t mode) {
     weapon = mode;
 }
 
-void Ship::SwapWeapon() { std::swap(weapon, previousWeapon); }
+void Ship::SwapWeapon() {
+    std::swap(weapon, previousWeapon);
+}
 
 void Ship::UnlockCombo(std::int32_t mode) {
     if (mode >= RepeaterLaserChained && mode <= LaserLinkedMissiles) combos[mode - 4] = true;
@@ -135,7 +146,9 @@ void Ship::StepLimitBreakMeter() {
     }
 }
 
-void Ship::Draw(Canvas& canvas) { canvas.DrawSprite(bitmap, mask, x, y, spriteRect); }
+void Ship::Draw(Canvas& canvas) {
+    canvas.DrawSprite(bitmap, mask, x, y, spriteRect);
+}
 
 void Ship::Erase(Canvas& canvas) {
     eraseBox = {x, y, x + spriteRect.right, y + spriteRect.bottom};

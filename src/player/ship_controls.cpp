@@ -79,15 +79,32 @@ void ShipKeyDown(Ship& ship, int virtualKey) {
         return;
     }
     switch (virtualKey) {
-        case platform::kVkControl: ship.SwapWeapon(); break;
-        case platform::kVkA: ship.SetDirectionKey('l', true); break;
-        case platform::kVkD: ship.SetDirectionKey('r', true); break;
-        case platform::kVkW: ship.SetDirectionKey('u', true); break;
-        case platform::kVkS: ship.SetDirectionKey('d', true); break;
-        case platform::kVkG: ship.SetFiring(true); break;
-        case platform::kVkH: ship.CycleWeapon(); break;
-        case platform::kVkJ: ship.SetLimitBreakKey(true); break;
-        default: break;
+        case platform::kVkControl:
+            ship.SwapWeapon();
+            break;
+        case platform::kVkA:
+            ship.SetDirectionKey('l', true);
+            break;
+        case platform::kVkD:
+            ship.SetDirectionKey('r', true);
+            break;
+        case platform::kVkW:
+            ship.SetDirectionKey('u', true);
+            break;
+        case platform::kVkS:
+            ship.SetDirectionKey('d', true);
+            break;
+        case platform::kVkG:
+            ship.SetFiring(true);
+            break;
+        case platform::kVkH:
+            ship.CycleWeapon();
+            break;
+        case platform::kVkJ:
+            ship.SetLimitBreakKey(true);
+            break;
+        default:
+            break;
     }
 }
 
@@ -97,12 +114,25 @@ void ShipKeyUp(Ship& ship, int virtualKey) {
         return;
     }
     switch (virtualKey) {
-        case platform::kVkA: ship.SetDirectionKey('l', false); break;
-        case platform::kVkD: ship.SetDirectionKey('r', false); break;
-        case platform::kVkW: ship.SetDirectionKey('u', false); break;
-        case platform::kVkS: ship.SetDirectionKey('d', false); break;
-        case platform::kVkG: ship.SetFiring(false); break;
-        case platform::kVkJ: ship.SetLimitBreakKey(false); break;
-        default: break;  // Ctrl and H act on the press alone
+        case platform::kVkA:
+            ship.SetDirectionKey('l', false);
+            break;
+        case platform::kVkD:
+            ship.SetDirectionKey('r', false);
+            break;
+        case platform::kVkW:
+            ship.SetDirectionKey('u', false);
+            break;
+        case platform::kVkS:
+            ship.SetDirectionKey('d', false);
+            break;
+        case platform::kVkG:
+            ship.SetFiring(false);
+            break;
+        case platform::kVkJ:
+            ship.SetLimitBreakKey(false);
+            break;
+        default:
+            break;  // Ctrl and H act on the press alone
     }
 }

@@ -12,7 +12,8 @@ Bitmap::Bitmap(int width, int height) {
     if (width < 1 || height < 1) return;
     width_ = width;
     height_ = height;
-    pixels_ = std::make_unique<Pixel[]>(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    pixels_ = std::make_unique<Pixel[]>(static_cast<std::size_t>(width) *
+                                        static_cast<std::size_t>(height));
     ++liveBitmaps;
 }
 
@@ -31,7 +32,9 @@ Bitmap& Bitmap::operator=(Bitmap&& other) noexcept {
     return *this;
 }
 
-Bitmap::~Bitmap() { Free(); }
+Bitmap::~Bitmap() {
+    Free();
+}
 
 void Bitmap::Free() {
     if (pixels_) {
@@ -42,6 +45,8 @@ void Bitmap::Free() {
     height_ = 0;
 }
 
-long Bitmap::LiveCount() { return liveBitmaps; }
+long Bitmap::LiveCount() {
+    return liveBitmaps;
+}
 
 }  // namespace raster

@@ -44,25 +44,72 @@ void PutLe32(std::vector<std::uint8_t>& out, std::uint32_t v) {
     PutLe16(out, v >> 16);
 }
 
+std::uint32_t Le16(const std::uint8_t* p) {
+    return p[0] | static_cast<std::uint32_t>(p[1]) << 8;
+}
+std::uint32_t Le32(const std::uint8_t* p) {
+    return Le16(p) | Le16(p + 2) << 16;
+}
+
+// Reads the headers before the decoder does and refuses what cannot be a sane picture: sizes out
+// of range (the decoder's own abs() of the height is undefined for the most negative one), depths
+// and compressions it cannot read, and pixel data that would run past the end of the file (the
+// decoder would read zeros there, and allocate a huge picture for a few bytes).
+bool PlausibleBmp(const std::uint8_t* data, std::size_t size, int& width, int& height) {
+    if (data == nullptr || size < 26 || size > kMaxFileBytes) return false;
+    if (data[0] != 'B' || data[1] != 'M') return false;
+    const std::uint32_t pixelOffset = Le32(data + 10);
+    const std::uint32_t headerSize = Le32(data + 14);
+    long long w = 0;
+    long long h = 0;
+    std::uint32_t bits = 0;
+    std::uint32_t compression = 0;
+    if (headerSize == 12) {
+        w = Le16(data + 18);
+        h = Le16(data + 20);
+        bits = Le16(data + 24);
+    } else if (headerSize == 40 || headerSize == 56 || headerSize == 108 || headerSize == 124) {
+        if (size < 14 + static_cast<std::size_t>(headerSize)) return false;
+        w = static_cast<std::int32_t>(Le32(data + 18));
+        h = static_cast<std::int32_t>(Le32(data + 22));
+        bits = Le16(data + 28);
+        compression = Le32(data + 30);
+    } else {
+        return false;
+    }
+    if (h < 0) h = -h;  // top-down
+    if (w < 1 || h < 1 || w > kMaxBitmapSide || h > kMaxBitmapSide) return false;
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
+    // Plain pixels, or bit fields for 16 and 32 bits; no run-length or embedded JPEG/PNG.
+    if (compression != 0 && !(compression == 3 && (bits == 16 || bits == 32))) return false;
+    const unsigned long long stride = (static_cast<unsigned long long>(w) * bits + 31) / 32 * 4;
+    if (pixelOffset < 14 + headerSize) return false;
+    if (pixelOffset + stride * static_cast<unsigned long long>(h) > size) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 }  // namespace
 
 Bitmap DecodeBmp(const std::uint8_t* data, std::size_t size) {
-    if (data == nullptr || size < 26 || size > kMaxFileBytes) return {};
-    if (data[0] != 'B' || data[1] != 'M') return {};
-    const int length = static_cast<int>(size);
     int w = 0;
     int h = 0;
+    if (!PlausibleBmp(data, size, w, h)) return {};
+    const int length = static_cast<int>(size);
     int channels = 0;
-    if (!stbi_info_from_memory(data, length, &w, &h, &channels)) return {};
-    if (w < 1 || h < 1 || w > kMaxBitmapSide || h > kMaxBitmapSide) return {};
     unsigned char* rgb = stbi_load_from_memory(data, length, &w, &h, &channels, 3);
-    if (rgb == nullptr) return {};
+    if (rgb == nullptr || w < 1 || h < 1 || w > kMaxBitmapSide || h > kMaxBitmapSide) {
+        stbi_image_free(rgb);
+        return {};
+    }
     Bitmap bitmap(w, h);
     const unsigned char* src = rgb;
     for (int y = 0; y < h; ++y) {
         Pixel* row = bitmap.Row(y);
         for (int x = 0; x < w; ++x, src += 3) {
-            row[x] = (static_cast<Pixel>(src[0]) << 16) | (static_cast<Pixel>(src[1]) << 8) | src[2];
+            row[x] =
+                (static_cast<Pixel>(src[0]) << 16) | (static_cast<Pixel>(src[1]) << 8) | src[2];
         }
     }
     stbi_image_free(rgb);

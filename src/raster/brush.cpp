@@ -11,7 +11,9 @@ Brush Brush::Solid(Color color) {
     return brush;
 }
 
-Brush Brush::Hollow() { return Brush(); }
+Brush Brush::Hollow() {
+    return Brush();
+}
 
 Brush::Brush(Brush&& other) noexcept
     : solid_(std::exchange(other.solid_, false)), color_(std::exchange(other.color_, 0)) {}

@@ -5,6 +5,7 @@
 
 namespace raster::font {
 
+// clang-format off
 const int kBaseline = 12;
 
 // advance, left, top, width, height, offset into kCoverage
@@ -894,5 +895,6 @@ const std::uint8_t kCoverage[] = {
 };
 
 const std::size_t kCoverageSize = sizeof kCoverage;
+// clang-format on
 
 }  // namespace raster::font

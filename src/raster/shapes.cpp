@@ -35,7 +35,8 @@ void Stamp(Bitmap& dst, long long x, long long y, int width, Pixel value) {
 // round(i * minor / steps) with halves rounded up, exact for any two int coordinates: the product
 // stays below 2^64 (both factors are at most 2^32 - 1), the doubled remainder below 2^34.
 long long NearestQuotient(long long i, long long minor, long long steps) {
-    const auto product = static_cast<unsigned long long>(i) * static_cast<unsigned long long>(minor);
+    const auto product =
+        static_cast<unsigned long long>(i) * static_cast<unsigned long long>(minor);
     const auto divisor = static_cast<unsigned long long>(steps);
     const unsigned long long q = product / divisor;
     const unsigned long long r = product % divisor;
@@ -58,7 +59,8 @@ void Rectangle(Bitmap& dst, const Pen& pen, const Brush& brush, const Rect& rect
 
     if (!pen) {
         // Without an outline GDI fills one pixel less to the right and at the bottom.
-        if (brush.IsSolid()) FillPixels(dst, left, top, right - 1, bottom - 1, ToPixel(brush.GetColor()));
+        if (brush.IsSolid())
+            FillPixels(dst, left, top, right - 1, bottom - 1, ToPixel(brush.GetColor()));
         return;
     }
 
@@ -141,6 +143,8 @@ void Line(Bitmap& dst, const Pen& pen, int x1, int y1, int x2, int y2) {
     }
 }
 
-void SetPixel(Bitmap& dst, int x, int y, Color color) { dst.SetColor(x, y, color); }
+void SetPixel(Bitmap& dst, int x, int y, Color color) {
+    dst.SetColor(x, y, color);
+}
 
 }  // namespace raster

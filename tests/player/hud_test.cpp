@@ -85,7 +85,8 @@ TEST_F(HudTest, BarShrinksFromTheRightAsTheMeterClimbs) {
         EXPECT_EQ(CountColor(frame, {259, bar.top, 260, bar.bottom}, kYellow), 11);
         // Nine magenta lines from x = 182 to xEnd - 1; black beyond.
         const int filled = c.xEnd - 182;
-        EXPECT_EQ(CountColor(frame, {182, inside.top, c.xEnd, inside.bottom}, kMagenta), 9 * filled);
+        EXPECT_EQ(CountColor(frame, {182, inside.top, c.xEnd, inside.bottom}, kMagenta),
+                  9 * filled);
         EXPECT_EQ(CountColor(frame, {c.xEnd, inside.top, 259, inside.bottom}, 0),
                   9 * (259 - c.xEnd));
         EXPECT_EQ(CountColor(frame, theCanvas.clientRect, kMagenta), 9 * filled);
@@ -103,12 +104,9 @@ TEST_F(HudTest, StatusTextsStandInTheirColumnsInTheirColours) {
         int x;
         raster::Color color;
     } texts[] = {
-        {"Shields:", 5, kCyan},
-        {"LimitBreak:", 99, kCyan},
-        {"Weapon:", 285, kCyan},
-        {"Laser Cannons (chained)", 349, kYellow},
-        {"Score:", 530, kCyan},
-        {"1234567", 576, kYellow},
+        {"Shields:", 5, kCyan},  {"LimitBreak:", 99, kCyan},
+        {"Weapon:", 285, kCyan}, {"Laser Cannons (chained)", 349, kYellow},
+        {"Score:", 530, kCyan},  {"1234567", 576, kYellow},
         {"25", 63, kGreen},
     };
     int cyanInBoxes = 0;

@@ -24,7 +24,9 @@ using platform::kVkW;
 
 // A key message: a positive code is a press, a negative one the release of that key.
 using Keys = std::vector<int>;
-int Up(int vk) { return -vk; }
+int Up(int vk) {
+    return -vk;
+}
 
 void Play(Ship& ship, const Keys& keys) {
     for (int k : keys) {
@@ -37,7 +39,9 @@ void Play(Ship& ship, const Keys& keys) {
 }
 
 // The number-key flags are process-wide and outlive games, so every case starts them clear.
-void ClearNumberKeys() { key1Held = key2Held = key3Held = key4Held = false; }
+void ClearNumberKeys() {
+    key1Held = key2Held = key3Held = key4Held = false;
+}
 
 class ShipControlsTest : public ::testing::Test {
 protected:
@@ -55,7 +59,12 @@ struct WeaponCase {
 };
 
 const WeaponCase kWeaponCases[] = {
-    {"1 held, 2 pressed, combination acquired", {4}, {kVk1, kVk2}, 4, 0, {true, false, false, false}},
+    {"1 held, 2 pressed, combination acquired",
+     {4},
+     {kVk1, kVk2},
+     4,
+     0,
+     {true, false, false, false}},
     {"1 held, 2 pressed, combination locked", {}, {kVk1, kVk2}, 0, 0, {true, false, false, false}},
     {"chord, release 1, repeat of 2 picks lasers",
      {4},
@@ -63,19 +72,58 @@ const WeaponCase kWeaponCases[] = {
      1,
      4,
      {false, true, false, false}},
-    {"repeat re-selects, so Ctrl swaps 1 with 1", {}, {kVk2, kVk2, kVkControl}, 1, 1, {false, true, false, false}},
+    {"repeat re-selects, so Ctrl swaps 1 with 1",
+     {},
+     {kVk2, kVk2, kVkControl},
+     1,
+     1,
+     {false, true, false, false}},
     {"2 with 3 held is no chord", {4, 5, 7, 8}, {kVk3, kVk2}, 1, 2, {false, true, true, false}},
     {"3 held, then 4, then 1", {5, 8}, {kVk3, kVk4, kVk1}, 5, 8, {false, false, true, false}},
-    {"3 held, then 4, then 1 without R / LC(L)", {8}, {kVk3, kVk4, kVk1}, 8, 2, {false, false, true, false}},
+    {"3 held, then 4, then 1 without R / LC(L)",
+     {8},
+     {kVk3, kVk4, kVk1},
+     8,
+     2,
+     {false, false, true, false}},
     {"1 with 4 held", {6}, {kVk4, kVk1}, 6, 3, {false, false, false, true}},
     {"4 with 2 held", {7}, {kVk2, kVk4}, 7, 1, {false, true, false, false}},
-    {"2 and 3 both held: 4 tests 2 first", {7, 8}, {kVk2, kVk3, kVk4}, 7, 2, {false, true, true, false}},
-    {"2 and 3 both held: 1 tests 2 first", {4, 5}, {kVk2, kVk3, kVk1}, 4, 2, {false, true, true, false}},
-    {"release clears only its own flag", {}, {kVk2, kVk3, Up(kVk3)}, 2, 1, {false, true, false, false}},
-    {"H cycles, Ctrl swaps back", {}, {kVkH, Up(kVkH), kVkControl, Up(kVkControl)}, 0, 1,
+    {"2 and 3 both held: 4 tests 2 first",
+     {7, 8},
+     {kVk2, kVk3, kVk4},
+     7,
+     2,
+     {false, true, true, false}},
+    {"2 and 3 both held: 1 tests 2 first",
+     {4, 5},
+     {kVk2, kVk3, kVk1},
+     4,
+     2,
+     {false, true, true, false}},
+    {"release clears only its own flag",
+     {},
+     {kVk2, kVk3, Up(kVk3)},
+     2,
+     1,
+     {false, true, false, false}},
+    {"H cycles, Ctrl swaps back",
+     {},
+     {kVkH, Up(kVkH), kVkControl, Up(kVkControl)},
+     0,
+     1,
      {false, false, false, false}},
-    {"two Ctrl presses return", {}, {kVk4, kVkControl, kVkControl}, 3, 0, {false, false, false, true}},
-    {"unknown keys do nothing", {4}, {'Q', Up('Q'), 0x70, Up(0x70)}, 0, 0, {false, false, false, false}},
+    {"two Ctrl presses return",
+     {},
+     {kVk4, kVkControl, kVkControl},
+     3,
+     0,
+     {false, false, false, true}},
+    {"unknown keys do nothing",
+     {4},
+     {'Q', Up('Q'), 0x70, Up(0x70)},
+     0,
+     0,
+     {false, false, false, false}},
 };
 
 TEST_F(ShipControlsTest, NumberKeysChordsCycleAndSwap) {

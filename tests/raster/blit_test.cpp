@@ -15,12 +15,14 @@ using raster::Rop;
 Bitmap Numbered(int w, int h, Pixel base) {
     Bitmap b(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) b.Row(y)[x] = (base + static_cast<Pixel>(y * 257 + x * 13)) & 0xFFFFFFu;
+        for (int x = 0; x < w; ++x)
+            b.Row(y)[x] = (base + static_cast<Pixel>(y * 257 + x * 13)) & 0xFFFFFFu;
     return b;
 }
 
 std::vector<Pixel> Pixels(const Bitmap& b) {
-    return std::vector<Pixel>(b.Data(), b.Data() + static_cast<std::ptrdiff_t>(b.Width()) * b.Height());
+    return std::vector<Pixel>(b.Data(),
+                              b.Data() + static_cast<std::ptrdiff_t>(b.Width()) * b.Height());
 }
 
 Pixel Apply(Pixel d, Pixel s, Rop rop) {
@@ -88,7 +90,8 @@ TEST(Blit, EveryOperationClipsAtBothBitmapsEdges) {
             SCOPED_TRACE(static_cast<int>(rop));
             Bitmap dst = Numbered(20, 12, 0x00A0B0C0u);
             const Bitmap src = Numbered(9, 7, 0x0035F00Du);
-            const std::vector<Pixel> want = Expected(dst, c.dx, c.dy, c.w, c.h, src, c.sx, c.sy, rop);
+            const std::vector<Pixel> want =
+                Expected(dst, c.dx, c.dy, c.w, c.h, src, c.sx, c.sy, rop);
             raster::Blit(dst, c.dx, c.dy, c.w, c.h, src, c.sx, c.sy, rop);
             EXPECT_EQ(Pixels(dst), want);
         }
@@ -149,7 +152,8 @@ TEST(Blit, OverlappingBlockWithinOneBitmapReadsTheOriginal) {
         for (int shift : {-2, -1, 1, 2}) {
             Bitmap b = Numbered(10, 8, 0x00102030u);
             const Bitmap original = Numbered(10, 8, 0x00102030u);
-            const std::vector<Pixel> want = Expected(b, 1 + shift, 1 + shift, 6, 5, original, 1, 1, rop);
+            const std::vector<Pixel> want =
+                Expected(b, 1 + shift, 1 + shift, 6, 5, original, 1, 1, rop);
             raster::Blit(b, 1 + shift, 1 + shift, 6, 5, b, 1, 1, rop);
             EXPECT_EQ(Pixels(b), want) << static_cast<int>(rop) << " shift " << shift;
         }

@@ -158,7 +158,8 @@ TEST(Rectangle, ClippedAtTheBitmapsEdges) {
         raster::Rectangle(small, pen, brush, Rect{5 - ox, 5 - oy, 30 - ox, 25 - oy});
         for (int y = 0; y < 12; ++y) {
             for (int x = 0; x < 12; ++x) {
-                const Color want = large.Contains(x + ox, y + oy) ? large.GetColor(x + ox, y + oy) : kWhite;
+                const Color want =
+                    large.Contains(x + ox, y + oy) ? large.GetColor(x + ox, y + oy) : kWhite;
                 EXPECT_EQ(small.GetColor(x, y), want) << ox << "," << oy << ": " << x << "," << y;
             }
         }
@@ -188,19 +189,17 @@ TEST(FillRect, FillsRightAndBottomExclusiveClippedAndNothingWhenEmpty) {
         Rect rect;
         Rect covered;  // what stays inside a 10x8 bitmap
     } const cases[] = {
-        {{2, 1, 5, 4}, {2, 1, 5, 4}},
-        {{-3, -2, 2, 3}, {0, 0, 2, 3}},
-        {{8, 6, 40, 40}, {8, 6, 10, 8}},
-        {{5, 5, 5, 7}, {0, 0, 0, 0}},
-        {{6, 2, 4, 5}, {0, 0, 0, 0}},
-        {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {0, 0, 10, 8}},
+        {{2, 1, 5, 4}, {2, 1, 5, 4}},    {{-3, -2, 2, 3}, {0, 0, 2, 3}},
+        {{8, 6, 40, 40}, {8, 6, 10, 8}}, {{5, 5, 5, 7}, {0, 0, 0, 0}},
+        {{6, 2, 4, 5}, {0, 0, 0, 0}},    {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {0, 0, 10, 8}},
     };
     for (const auto& c : cases) {
         Bitmap b = Filled(10, 8, kWhite);
         raster::FillRect(b, c.rect, kMagenta);
         for (int y = 0; y < 8; ++y) {
             for (int x = 0; x < 10; ++x) {
-                const bool in = InRect(x, y, c.covered.left, c.covered.top, c.covered.right, c.covered.bottom);
+                const bool in =
+                    InRect(x, y, c.covered.left, c.covered.top, c.covered.right, c.covered.bottom);
                 EXPECT_EQ(b.GetColor(x, y), in ? kMagenta : kWhite) << x << "," << y;
             }
         }
@@ -270,7 +269,8 @@ TEST(Line, StraightLinesEitherWayExcludeTheEndPoint) {
 // Any slope: one pixel per step of the longer axis, from the start up to but not including the
 // end, each within half a pixel of the true line and touching the one before.
 TEST(Line, DiagonalsWalkOnePixelPerStepNearTheTrueLine) {
-    const std::pair<int, int> ends[] = {{5, 5}, {13, 4}, {3, 11}, {-9, 2}, {-4, -10}, {7, -1}, {-12, 12}, {1, 12}};
+    const std::pair<int, int> ends[] = {{5, 5},    {13, 4}, {3, 11},   {-9, 2},
+                                        {-4, -10}, {7, -1}, {-12, 12}, {1, 12}};
     const int x1 = 15, y1 = 14;
     const Pen pen = Pen::Solid(1, kYellow);
     for (const auto& [ddx, ddy] : ends) {

@@ -3,12 +3,12 @@
 //
 //   wine_shot_check title <shot.bmp> <title.bmp>
 //       The title screen: the title picture, the yellow "Press Attack" text below it and a menu
-//       bar with two menus above the client area. Prints "client X Y" and "game X Y" (a point
-//       on the Game menu's name).
+//       bar with two menus above the client area. Prints "client X Y" and "game X Y LEFT BOTTOM"
+//       (a point on the Game menu's name, the name's left edge and the bar's bottom row).
 //   wine_shot_check playing <shot.bmp> <title.bmp> <clientX> <clientY>
 //       Play has begun: no title picture at its place and no title text.
-//   wine_shot_check exit-item <shot.bmp> <gameX> <gameY>
-//       The Game menu is open under (gameX, gameY): prints "exit X Y", a point on its last item.
+//   wine_shot_check exit-item <shot.bmp> <LEFT> <BOTTOM>
+//       The Game menu is open below the bar: prints "exit X Y", a point on its last item.
 // Exit status 0 when the picture is as expected, 1 (with the reason on stderr) when it is not.
 
 #include <cstdio>
@@ -161,7 +161,9 @@ int CheckTitle(const Bitmap& shot, const Bitmap& title) {
                     " names, not Game and Help");
 
     std::printf("client %d %d\n", client.x, client.y);
-    std::printf("game %d %d\n", (names[0].first + names[0].second) / 2, (top + bottom) / 2);
+    // Where to click, then the name's left edge and the bar's bottom for finding the open menu.
+    std::printf("game %d %d %d %d\n", (names[0].first + names[0].second) / 2, (top + bottom) / 2,
+                names[0].first, bottom);
     return 0;
 }
 
@@ -180,37 +182,39 @@ int CheckPlaying(const Bitmap& shot, const Bitmap& title, Point client) {
     return 0;
 }
 
-int FindExitItem(const Bitmap& shot, Point game) {
-    // The open menu hangs below the bar; its left margin (left of the item texts) is plain.
-    int y = game.y;
-    while (y < shot.Height() && IsLight(At(shot, game.x, y))) ++y;  // the bar's highlight ends
-    while (y < shot.Height() && !IsLight(At(shot, game.x - 4, y))) ++y;
+int FindExitItem(const Bitmap& shot, Point name, int barBottom) {
+    // The open menu hangs below the bar from about the name's left edge; left of the item texts
+    // lies a plain margin, which shows how far down the menu reaches.
+    const int marginX = name.x - 2;
+    int y = barBottom;
+    for (int skip = 0; skip < 4 && !IsLight(At(shot, marginX, y)); ++skip) ++y;
     const int top = y;
-    // Down the margin column until the menu ends.
-    const int marginX = game.x - 4;
-    while (y < shot.Height() && (IsLight(At(shot, marginX, y)) || !IsDark(At(shot, marginX, y))))
-        ++y;
+    // Separators cross the margin in grey; the game's black below ends the menu.
+    while (y < shot.Height() && !IsDark(At(shot, marginX, y))) ++y;
     const int bottom = y;
     if (bottom - top < 30) return Fail("no open menu below Game");
+    // Its width: its first row is plain up to its right border.
+    int right = marginX;
+    while (right < shot.Width() && IsLight(At(shot, right, top))) ++right;
 
     // Text lines: runs of rows holding dark pixels right of the margin.
     std::vector<std::pair<int, int>> lines;
     bool inLine = false;
     for (int row = top; row < bottom; ++row) {
         bool dark = false;
-        for (int x = game.x; x < game.x + 120 && !dark; ++x) dark = IsDark(At(shot, x, row));
+        for (int x = name.x + 4; x < right && !dark; ++x) dark = IsDark(At(shot, x, row));
         if (dark && !inLine) lines.push_back({row, row});
         if (dark) lines.back().second = row;
         inLine = dark;
     }
-    // Separators are single rows; item texts are taller.
+    // Separators are thin rows; item texts are taller.
     std::vector<std::pair<int, int>> items;
     for (const auto& l : lines)
         if (l.second - l.first >= 4) items.push_back(l);
     if (items.size() != 3)
         return Fail("the Game menu shows " + std::to_string(items.size()) + " items, not 3");
     const auto& last = items.back();
-    const auto words = DarkColumnRuns(shot, game.x - 4, game.x + 120, last.first, last.second + 1, 8);
+    const auto words = DarkColumnRuns(shot, name.x + 4, right, last.first, last.second + 1, 8);
     if (words.empty()) return Fail("no text on the last item");
     std::printf("exit %d %d\n", (words[0].first + words[0].second) / 2,
                 (last.first + last.second) / 2);
@@ -242,10 +246,10 @@ int main(int argc, char** argv) {
     if (what == "exit-item" && argc == 5) {
         const Bitmap shot = Load(argv[2]);
         if (!shot) return 1;
-        return FindExitItem(shot, {std::atoi(argv[3]), std::atoi(argv[4])});
+        return FindExitItem(shot, {std::atoi(argv[3]), 0}, std::atoi(argv[4]));
     }
     std::fprintf(stderr,
                  "usage: wine_shot_check title SHOT TITLE | playing SHOT TITLE CX CY | "
-                 "exit-item SHOT GX GY\n");
+                 "exit-item SHOT LEFT BOTTOM\n");
     return 2;
 }

@@ -26,9 +26,9 @@ constexpr int kFirstChar = 32;
 constexpr int kLastChar = 126;
 
 struct BakedGlyph {
-    int left = 0;     // ink's first column, from the pen position
-    int top = 0;      // ink's first row, from the cell's top (filled in once the baseline is known)
-    int above = 0;    // ink rows above the baseline
+    int left = 0;   // ink's first column, from the pen position
+    int top = 0;    // ink's first row, from the cell's top (filled in once the baseline is known)
+    int above = 0;  // ink rows above the baseline
     int width = 0;
     int height = 0;
     int advance = 0;
@@ -137,6 +137,7 @@ std::string Emit(const std::vector<BakedGlyph>& glyphs, int baseline) {
            "// Bitstream Vera licence). Do not edit; `make font` writes it again.\n\n"
            "#include \"raster/font.h\"\n\n"
            "namespace raster::font {\n\n"
+           "// clang-format off\n"
            "const int kBaseline = "
         << baseline << ";\n\n";
     out << "// advance, left, top, width, height, offset into kCoverage\n"
@@ -162,14 +163,16 @@ std::string Emit(const std::vector<BakedGlyph>& glyphs, int baseline) {
         for (int y = 0; y < g.height; ++y) {
             out << "   ";
             for (int x = 0; x < g.width; ++x)
-                out << " " << static_cast<int>(g.coverage[static_cast<std::size_t>(y * g.width + x)])
+                out << " "
+                    << static_cast<int>(g.coverage[static_cast<std::size_t>(y * g.width + x)])
                     << ",";
             out << "\n";
         }
     }
     if (offset == 0) out << "    0,\n";
     out << "};\n\n"
-           "const std::size_t kCoverageSize = sizeof kCoverage;\n\n"
+           "const std::size_t kCoverageSize = sizeof kCoverage;\n"
+           "// clang-format on\n\n"
            "}  // namespace raster::font\n";
     return out.str();
 }

@@ -3,6 +3,10 @@
 #include "platform/win32/win32_host.h"
 
 #include <cstring>
+#ifdef ZENTRIX_FRAME_LOG
+#include <cstdio>
+#include <vector>
+#endif
 
 #include "platform/host.h"
 #include "res/resource.h"
@@ -116,6 +120,26 @@ INT_PTR CALLBACK NameDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM /*l
     }
 }
 
+#ifdef ZENTRIX_FRAME_LOG
+// The measuring build only: the times of the first presents, in microseconds, written once to
+// frame_times.txt in the current folder (tests/wine/measure_frame_period.sh reads them).
+void LogPresent() {
+    constexpr std::size_t kFrames = 600;
+    static std::vector<long long> times;
+    if (times.size() >= kFrames) return;
+    LARGE_INTEGER now;
+    LARGE_INTEGER frequency;
+    QueryPerformanceCounter(&now);
+    QueryPerformanceFrequency(&frequency);
+    times.push_back(now.QuadPart * 1000000 / frequency.QuadPart);
+    if (times.size() < kFrames) return;
+    if (std::FILE* f = std::fopen("frame_times.txt", "w")) {
+        for (long long t : times) std::fprintf(f, "%lld\n", t);
+        std::fclose(f);
+    }
+}
+#endif
+
 }  // namespace
 
 namespace win32 {
@@ -212,6 +236,9 @@ void Present(WindowHandle window, const raster::Bitmap& backBuffer) {
                       static_cast<UINT>(backBuffer.Height()), backBuffer.Data(), &info,
                       DIB_RGB_COLORS);
     ReleaseDC(window->hwnd, dc);
+#ifdef ZENTRIX_FRAME_LOG
+    LogPresent();
+#endif
 }
 
 void MessageBox(const char* text, const char* caption) {

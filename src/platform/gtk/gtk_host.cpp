@@ -1,0 +1,509 @@
+// The Linux host: the seam over GTK 3. GTK is pumped by hand from PeekMessage and its signal
+// handlers only queue the game's messages, so game code never runs inside a GTK callback.
+
+#include <gdk/gdkkeysyms.h>
+#include <gtk/gtk.h>
+
+#include <chrono>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/keys.h"
+#include "res/resource.h"
+
+namespace platform {
+
+// The game has one window; its record lives as long as the process, so a handle kept after
+// the window is destroyed stays safe to pass.
+struct Window {
+    GtkWidget* toplevel = nullptr;  // null once GTK has destroyed the window
+    GtkWidget* area = nullptr;      // the client area
+    WindowProc proc = nullptr;
+};
+
+namespace {
+
+constexpr int kClientWidth = 634;
+constexpr int kClientHeight = 436;
+// The game places the cursor in the screen coordinates of a Windows window standing at the
+// screen's top-left corner: 3-pixel frames, a 19-pixel title bar and a 19-pixel menu bar.
+constexpr int kWindowsClientLeft = 3;
+constexpr int kWindowsClientTop = 3 + 19 + 19;
+constexpr int kNameLimit = 45;
+constexpr int kEnterResponse = 1;
+
+struct KeyState {
+    bool down = false;
+    bool pressedSinceQuery = false;
+};
+
+Window theWindow;
+std::deque<Message> messages;
+bool paintQueued = false;  // paint requests are merged, as the system does
+std::map<int, KeyState> keys;
+cairo_surface_t* lastFrame = nullptr;  // what the client area shows
+
+void Queue(MessageKind kind, std::uint32_t code = 0, int x = 0, int y = 0) {
+    Message m;
+    m.kind = kind;
+    m.code = code;
+    m.x = static_cast<std::uint16_t>(x);
+    m.y = static_cast<std::uint16_t>(y);
+    messages.push_back(m);
+}
+
+// Without a window manager nobody gives a new window the keyboard, so each takes it itself.
+void TakeFocus(GtkWidget* toplevel) {
+    if (toplevel == nullptr) return;
+    GdkWindow* window = gtk_widget_get_window(toplevel);
+    if (window != nullptr && gdk_window_is_viewable(window)) {
+        gdk_window_focus(window, GDK_CURRENT_TIME);
+    }
+}
+
+gboolean OnMapped(GtkWidget* toplevel, GdkEvent*, gpointer) {
+    TakeFocus(toplevel);
+    return FALSE;
+}
+
+// A key released while a menu or a dialog has the keyboard never reaches the game window, so
+// the game is told now, or its ship would keep flying.
+void ForgetHeldKeys() {
+    for (auto& [code, state] : keys) {
+        if (!state.down) continue;
+        state.down = false;
+        Queue(MessageKind::KeyUp, static_cast<std::uint32_t>(code));
+    }
+}
+
+gboolean OnFocusOut(GtkWidget*, GdkEvent*, gpointer) {
+    ForgetHeldKeys();
+    return FALSE;
+}
+
+// An open menu holds the game still, as the system's menu loop does on Windows.
+int openMenus = 0;
+
+void OnMenuShown(GtkWidget*, gpointer) {
+    ++openMenus;
+    ForgetHeldKeys();
+}
+
+void OnMenuHidden(GtkWidget*, gpointer) { --openMenus; }
+
+// The game's virtual-key code of a key, 0 when it has none. The key's unshifted symbol counts,
+// so Shift and Caps Lock change nothing, as with the Windows codes.
+int VirtualKeyOf(const GdkEventKey* event) {
+    guint keyval = event->keyval;
+    GdkKeymap* keymap = gdk_keymap_get_for_display(gdk_window_get_display(event->window));
+    guint plain = 0;
+    if (gdk_keymap_translate_keyboard_state(keymap, event->hardware_keycode,
+                                            static_cast<GdkModifierType>(0), event->group, &plain,
+                                            nullptr, nullptr, nullptr)) {
+        keyval = plain;
+    }
+    if (keyval >= GDK_KEY_a && keyval <= GDK_KEY_z) return 'A' + static_cast<int>(keyval - GDK_KEY_a);
+    if (keyval >= GDK_KEY_A && keyval <= GDK_KEY_Z) return 'A' + static_cast<int>(keyval - GDK_KEY_A);
+    if (keyval >= GDK_KEY_0 && keyval <= GDK_KEY_9) return '0' + static_cast<int>(keyval - GDK_KEY_0);
+    if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F12) return 0x70 + static_cast<int>(keyval - GDK_KEY_F1);
+    switch (keyval) {
+        case GDK_KEY_Control_L:
+        case GDK_KEY_Control_R:
+            return kVkControl;
+        case GDK_KEY_Shift_L:
+        case GDK_KEY_Shift_R:
+            return 0x10;
+        case GDK_KEY_Alt_L:
+        case GDK_KEY_Alt_R:
+            return 0x12;
+        case GDK_KEY_BackSpace:
+            return 0x08;
+        case GDK_KEY_Tab:
+            return 0x09;
+        case GDK_KEY_Return:
+            return 0x0D;
+        case GDK_KEY_Escape:
+            return 0x1B;
+        case GDK_KEY_space:
+            return 0x20;
+        case GDK_KEY_Left:
+            return 0x25;
+        case GDK_KEY_Up:
+            return 0x26;
+        case GDK_KEY_Right:
+            return 0x27;
+        case GDK_KEY_Down:
+            return 0x28;
+        default:
+            return 0;
+    }
+}
+
+// Every key is the game's: none reaches GTK's own key handling (F10 would open the menu).
+gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer) {
+    const int code = VirtualKeyOf(event);
+    if (code == 0) {
+        Queue(MessageKind::Other);
+        return TRUE;
+    }
+    KeyState& state = keys[code];
+    if (event->type == GDK_KEY_PRESS) {
+        state.down = true;
+        state.pressedSinceQuery = true;
+        Queue(MessageKind::KeyDown, static_cast<std::uint32_t>(code));
+    } else if (state.down) {
+        // A key already forgotten was reported released then.
+        state.down = false;
+        Queue(MessageKind::KeyUp, static_cast<std::uint32_t>(code));
+    }
+    return TRUE;
+}
+
+gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer) {
+    Queue(MessageKind::Close);
+    return TRUE;  // the game decides whether the window goes
+}
+
+void OnDestroyed(GtkWidget*, gpointer) {
+    theWindow.toplevel = nullptr;
+    theWindow.area = nullptr;
+}
+
+void OnCommand(GtkMenuItem*, gpointer id) { Queue(MessageKind::Command, GPOINTER_TO_UINT(id)); }
+
+gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer) {
+    Queue(MessageKind::MouseMove, 0, static_cast<int>(event->x), static_cast<int>(event->y));
+    return TRUE;
+}
+
+void PaintFrame(cairo_t* cr) {
+    if (lastFrame != nullptr) {
+        cairo_set_source_surface(cr, lastFrame, 0, 0);
+    } else {
+        cairo_set_source_rgb(cr, 0, 0, 0);
+    }
+    cairo_paint(cr);
+}
+
+gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer) {
+    PaintFrame(cr);
+    if (!paintQueued) {
+        paintQueued = true;
+        Queue(MessageKind::Paint);
+    }
+    return TRUE;
+}
+
+// Draws the last frame into the client area now, not at GTK's next paint cycle.
+void ShowFrameNow() {
+    GtkWidget* top = theWindow.toplevel;
+    GtkWidget* area = theWindow.area;
+    if (top == nullptr || area == nullptr || !gtk_widget_is_drawable(area)) return;
+    GdkWindow* window = gtk_widget_get_window(top);
+    int x = 0;
+    int y = 0;
+    gtk_widget_translate_coordinates(area, top, 0, 0, &x, &y);
+    const cairo_rectangle_int_t rect = {x, y, gtk_widget_get_allocated_width(area),
+                                        gtk_widget_get_allocated_height(area)};
+    cairo_region_t* region = cairo_region_create_rectangle(&rect);
+    GdkDrawingContext* context = gdk_window_begin_draw_frame(window, region);
+    cairo_t* cr = gdk_drawing_context_get_cairo_context(context);
+    cairo_translate(cr, x, y);
+    PaintFrame(cr);
+    gdk_window_end_draw_frame(window, context);
+    cairo_region_destroy(region);
+    gdk_display_flush(gdk_window_get_display(window));
+}
+
+void Pump() {
+    // GDK holds pointer motion back until the frame clock's flush-events phase, which runs only
+    // when asked for.
+    if (theWindow.toplevel != nullptr) {
+        GdkFrameClock* clock = gtk_widget_get_frame_clock(theWindow.toplevel);
+        if (clock != nullptr) gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_FLUSH_EVENTS);
+    }
+    while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
+    while (openMenus > 0) g_main_context_iteration(nullptr, TRUE);
+}
+
+void Append(GtkWidget* shell, GtkWidget* item) {
+    gtk_menu_shell_append(GTK_MENU_SHELL(shell), item);
+}
+
+GtkWidget* AppendPopup(GtkWidget* shell, const char* text) {
+    GtkWidget* item = gtk_menu_item_new_with_label(text);
+    GtkWidget* menu = gtk_menu_new();
+    gtk_menu_item_set_submenu(GTK_MENU_ITEM(item), menu);
+    g_signal_connect(menu, "show", G_CALLBACK(OnMenuShown), nullptr);
+    g_signal_connect(menu, "hide", G_CALLBACK(OnMenuHidden), nullptr);
+    Append(shell, item);
+    return menu;
+}
+
+void AppendCommand(GtkWidget* shell, const char* text, unsigned id) {
+    GtkWidget* item = gtk_menu_item_new_with_label(text);
+    g_signal_connect(item, "activate", G_CALLBACK(OnCommand), GUINT_TO_POINTER(id));
+    Append(shell, item);
+}
+
+// The same items and numbers as the resource script; the bar's own separators included.
+GtkWidget* BuildMenuBar() {
+    GtkWidget* bar = gtk_menu_bar_new();
+    std::vector<GtkWidget*> shells{bar};
+#define MENU_SEPARATOR Append(shells.back(), gtk_separator_menu_item_new());
+#define MENU_POPUP(text) shells.push_back(AppendPopup(shells.back(), text));
+#define MENU_END shells.pop_back();
+#define MENU_ITEM(text, id) AppendCommand(shells.back(), text, id);
+#include "res/menu_items.h"
+#undef MENU_SEPARATOR
+#undef MENU_POPUP
+#undef MENU_END
+#undef MENU_ITEM
+    return bar;
+}
+
+// After a dialog the keyboard would otherwise stay with the screen's root window.
+void GiveFocusBack() { TakeFocus(theWindow.toplevel); }
+
+void OnBoxResponse(GtkDialog*, gint, gpointer done) { *static_cast<bool*>(done) = true; }
+
+// The edit box of the name dialog: upper case as typed, and only what the game's font draws.
+bool rewritingName = false;
+
+void OnNameInsert(GtkEditable* editable, const gchar* text, gint length, gint* position,
+                  gpointer) {
+    if (rewritingName) return;
+    const std::size_t n = length < 0 ? std::strlen(text) : static_cast<std::size_t>(length);
+    std::string typed;
+    bool changed = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c > 0x7E) {
+            changed = true;
+            continue;
+        }
+        const char upper = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+        changed = changed || upper != static_cast<char>(c);
+        typed += upper;
+    }
+    if (!changed) return;
+    rewritingName = true;
+    gtk_editable_insert_text(editable, typed.data(), static_cast<gint>(typed.size()), position);
+    rewritingName = false;
+    g_signal_stop_emission_by_name(editable, "insert-text");
+}
+
+void OnEnterClicked(GtkButton*, gpointer dialog) {
+    gtk_dialog_response(GTK_DIALOG(dialog), kEnterResponse);
+}
+
+}  // namespace
+
+WindowHandle CreateGameWindow(const char* title, int /*outerWidth*/, int /*outerHeight*/,
+                              WindowProc proc) {
+    GtkWidget* top = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    gtk_window_set_title(GTK_WINDOW(top), title);
+    gtk_window_set_resizable(GTK_WINDOW(top), FALSE);
+    gtk_window_move(GTK_WINDOW(top), 0, 0);
+
+    GtkWidget* box = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
+    gtk_box_pack_start(GTK_BOX(box), BuildMenuBar(), FALSE, FALSE, 0);
+    GtkWidget* area = gtk_drawing_area_new();
+    gtk_widget_set_size_request(area, kClientWidth, kClientHeight);
+    gtk_widget_add_events(area, GDK_POINTER_MOTION_MASK);
+    gtk_box_pack_start(GTK_BOX(box), area, FALSE, FALSE, 0);
+    gtk_container_add(GTK_CONTAINER(top), box);
+    gtk_widget_show_all(box);
+
+    gtk_widget_add_events(top, GDK_KEY_PRESS_MASK | GDK_KEY_RELEASE_MASK | GDK_FOCUS_CHANGE_MASK);
+    g_signal_connect(top, "delete-event", G_CALLBACK(OnDelete), nullptr);
+    g_signal_connect(top, "destroy", G_CALLBACK(OnDestroyed), nullptr);
+    g_signal_connect(top, "key-press-event", G_CALLBACK(OnKey), nullptr);
+    g_signal_connect(top, "key-release-event", G_CALLBACK(OnKey), nullptr);
+    g_signal_connect(top, "focus-out-event", G_CALLBACK(OnFocusOut), nullptr);
+    g_signal_connect(top, "map-event", G_CALLBACK(OnMapped), nullptr);
+    g_signal_connect(area, "draw", G_CALLBACK(OnDraw), nullptr);
+    g_signal_connect(area, "motion-notify-event", G_CALLBACK(OnMotion), nullptr);
+
+    theWindow.toplevel = top;
+    theWindow.area = area;
+    theWindow.proc = proc;
+    return &theWindow;
+}
+
+void ShowGameWindow(WindowHandle window) {
+    if (window == nullptr || window->toplevel == nullptr) return;
+    gtk_window_present(GTK_WINDOW(window->toplevel));
+}
+
+void GetClientSize(WindowHandle window, int& width, int& height) {
+    const bool alive = window != nullptr && window->toplevel != nullptr;
+    width = alive ? kClientWidth : 0;
+    height = alive ? kClientHeight : 0;
+}
+
+void DestroyGameWindow(WindowHandle window) {
+    // The destroy handler forgets the widgets.
+    if (window != nullptr && window->toplevel != nullptr) gtk_widget_destroy(window->toplevel);
+}
+
+void ValidateWindow(WindowHandle) {}
+
+bool PeekMessage(Message& message) {
+    Pump();
+    if (messages.empty()) return false;
+    message = messages.front();
+    messages.pop_front();
+    if (message.kind == MessageKind::Paint) paintQueued = false;
+    return true;
+}
+
+void TranslateMessage(const Message&) {}
+
+void DispatchMessage(const Message& message) {
+    // A destroyed window gets nothing; nothing here needs default processing.
+    if (theWindow.toplevel != nullptr && theWindow.proc != nullptr) theWindow.proc(message);
+}
+
+std::uint32_t GetTickCount() {
+    using namespace std::chrono;
+    const auto now = duration_cast<milliseconds>(steady_clock::now().time_since_epoch());
+    return static_cast<std::uint32_t>(now.count());
+}
+
+void Sleep(std::uint32_t milliseconds) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
+}
+
+std::uint16_t GetAsyncKeyState(int virtualKey) {
+    KeyState& state = keys[virtualKey];
+    const std::uint16_t result =
+        static_cast<std::uint16_t>((state.down ? 0x8000u : 0u) | (state.pressedSinceQuery ? 1u : 0u));
+    state.pressedSinceQuery = false;
+    return result;
+}
+
+void SetCursorPos(int x, int y) {
+    if (theWindow.area == nullptr) return;
+    GdkWindow* area = gtk_widget_get_window(theWindow.area);
+    GdkWindow* top = gtk_widget_get_window(theWindow.toplevel);
+    if (area == nullptr || top == nullptr) return;
+    // Through the Windows layout to client coordinates, then to where this client area is.
+    int areaX = 0;
+    int areaY = 0;
+    gdk_window_get_origin(area, &areaX, &areaY);
+    int topX = 0;
+    int topY = 0;
+    gdk_window_get_origin(top, &topX, &topY);
+    const int screenX = areaX + x - kWindowsClientLeft;
+    int screenY = areaY + y - kWindowsClientTop;
+    // Above the menu bar there may be no title bar: stay on the window.
+    if (screenY < topY) screenY = topY;
+    GdkDisplay* display = gdk_window_get_display(area);
+    GdkDevice* pointer = gdk_seat_get_pointer(gdk_display_get_default_seat(display));
+    if (pointer != nullptr) gdk_device_warp(pointer, gdk_window_get_screen(area), screenX, screenY);
+}
+
+void Present(WindowHandle window, const raster::Bitmap& backBuffer) {
+    if (window == nullptr || window->toplevel == nullptr || !backBuffer) return;
+    const int width = backBuffer.Width();
+    const int height = backBuffer.Height();
+    if (lastFrame == nullptr || cairo_image_surface_get_width(lastFrame) != width ||
+        cairo_image_surface_get_height(lastFrame) != height) {
+        if (lastFrame != nullptr) cairo_surface_destroy(lastFrame);
+        lastFrame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+    }
+    // The raster's 0x00RRGGBB pixels are Cairo's RGB24 layout: rows copy straight across.
+    cairo_surface_flush(lastFrame);
+    unsigned char* data = cairo_image_surface_get_data(lastFrame);
+    const int stride = cairo_image_surface_get_stride(lastFrame);
+    for (int y = 0; y < height; ++y) {
+        std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride, backBuffer.Row(y),
+                    static_cast<std::size_t>(width) * sizeof(raster::Pixel));
+    }
+    cairo_surface_mark_dirty(lastFrame);
+    ShowFrameNow();
+}
+
+void MessageBox(const char* text, const char* caption) {
+    GtkWidget* box = gtk_message_dialog_new(nullptr, static_cast<GtkDialogFlags>(0),
+                                            GTK_MESSAGE_OTHER, GTK_BUTTONS_OK, "%s", text);
+    gtk_window_set_title(GTK_WINDOW(box), caption);
+    gtk_window_set_resizable(GTK_WINDOW(box), FALSE);
+    gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
+    bool done = false;
+    g_signal_connect(box, "response", G_CALLBACK(OnBoxResponse), &done);
+    // The dialog answers a close request with a response; the box is destroyed here, once.
+    g_signal_connect(box, "delete-event", G_CALLBACK(gtk_true), nullptr);
+    g_signal_connect(box, "map-event", G_CALLBACK(OnMapped), nullptr);
+    gtk_widget_show(box);
+    // The box has no owner, so the game window stays usable meanwhile: its messages are
+    // delivered from this loop, as the system's own modal loop does.
+    while (!done) {
+        g_main_context_iteration(nullptr, TRUE);
+        Message message;
+        while (!done && PeekMessage(message)) DispatchMessage(message);
+    }
+    gtk_widget_destroy(box);
+    GiveFocusBack();
+}
+
+bool ShowNameDialog(WindowHandle owner, NameDialogCommit commit) {
+    if (owner == nullptr || owner->toplevel == nullptr) return false;
+    GtkWidget* dialog = gtk_dialog_new();
+    GtkWindow* window = GTK_WINDOW(dialog);
+    gtk_window_set_title(window, "High Score!");
+    gtk_window_set_transient_for(window, GTK_WINDOW(owner->toplevel));
+    gtk_window_set_modal(window, TRUE);
+    gtk_window_set_resizable(window, FALSE);
+    gtk_window_set_deletable(window, FALSE);
+    gtk_window_set_position(window, GTK_WIN_POS_CENTER_ON_PARENT);
+
+    // Prompt over the edit box, the Enter button beside both.
+    GtkWidget* grid = gtk_grid_new();
+    gtk_grid_set_row_spacing(GTK_GRID(grid), 4);
+    gtk_grid_set_column_spacing(GTK_GRID(grid), 8);
+    gtk_container_set_border_width(GTK_CONTAINER(grid), 6);
+    GtkWidget* prompt = gtk_label_new("Please enter your name:");
+    gtk_widget_set_halign(prompt, GTK_ALIGN_START);
+    GtkWidget* entry = gtk_entry_new();
+    gtk_entry_set_max_length(GTK_ENTRY(entry), kNameLimit);
+    gtk_entry_set_activates_default(GTK_ENTRY(entry), TRUE);
+    g_signal_connect(entry, "insert-text", G_CALLBACK(OnNameInsert), nullptr);
+    GtkWidget* enter = gtk_button_new_with_label("Enter");
+    gtk_widget_set_can_default(enter, TRUE);
+    gtk_widget_set_size_request(enter, 80, -1);
+    g_signal_connect(enter, "clicked", G_CALLBACK(OnEnterClicked), dialog);
+    gtk_grid_attach(GTK_GRID(grid), prompt, 0, 0, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), entry, 0, 1, 1, 1);
+    gtk_grid_attach(GTK_GRID(grid), enter, 1, 0, 1, 2);
+    gtk_container_add(GTK_CONTAINER(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), grid);
+    gtk_widget_show_all(grid);
+    gtk_widget_grab_default(enter);
+    gtk_widget_grab_focus(entry);
+    g_signal_connect(dialog, "map-event", G_CALLBACK(OnMapped), nullptr);
+
+    // Only an accepted name ends the dialog: Escape and close requests end a run, so run again.
+    GtkWidget* alive = dialog;
+    g_object_add_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer*>(&alive));
+    while (alive != nullptr) {
+        const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
+        if (alive == nullptr) break;
+        if (response != kEnterResponse) continue;
+        const std::string text = gtk_entry_get_text(GTK_ENTRY(entry));
+        if (commit == nullptr || commit(text.c_str())) break;
+    }
+    if (alive != nullptr) {
+        g_object_remove_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer*>(&alive));
+        gtk_widget_destroy(dialog);
+    }
+    GiveFocusBack();
+    return true;
+}
+
+}  // namespace platform

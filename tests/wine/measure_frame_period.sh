@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Measures the frame period of the Windows build under Wine (a measurement, not a test): runs the
+# timed build (target zentrix_frametime) in Xvfb, starts play with G, and prints statistics of
+# the intervals between presented frames.
+# Usage: measure_frame_period.sh [cross-build folder]   (default build/windows)
+set -euo pipefail
+root="$(cd "$(dirname "$0")/../.." && pwd)"
+build="${1:-$root/build/windows}"
+
+bash "$root/scripts/build-windows.sh" --exe-only "$build"
+ninja -C "$build" --quiet zentrix_frametime
+exe="$build/src/platform/win32/zentrix_frametime.exe"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/zentrix-frames.XXXXXX")"
+xvfb_pid=""
+cleanup() {
+  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 200); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+export DISPLAY=":$(head -n 1 "$work/display")"
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+wineboot -i >/dev/null 2>&1
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+
+mkdir "$work/run"
+cp "$root"/assets/*.bmp "$work/run/" 2>/dev/null || true
+(cd "$work/run" && exec wine "$exe") &
+sleep 1.5
+xdotool keydown g
+sleep 0.7
+xdotool keyup g
+# 600 frames at 15 ms take 9 s.
+for _ in $(seq 300); do
+  [ -s "$work/run/frame_times.txt" ] && break
+  sleep 0.1
+done
+sleep 0.2
+[ -s "$work/run/frame_times.txt" ] || { echo "no frame times written" >&2; exit 1; }
+
+# Skip the first 100 frames (start-up and the title screen); the rest are frames of play.
+awk 'NR > 1 && NR > 100 { printf "%.3f\n", ($1 - prev) / 1000.0 } { prev = $1 }' \
+    "$work/run/frame_times.txt" | sort -n |
+  awk '{ v[NR] = $1; s += $1 }
+       END {
+         printf "frames %d  mean %.2f ms  median %.2f ms  min %.2f ms  p95 %.2f ms  max %.2f ms\n",
+                NR, s / NR, v[int(NR / 2) + 1], v[1], v[int(NR * 0.95)], v[NR]
+       }'
