@@ -6,6 +6,8 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build/windows}"
+mkdir -p "$build"
+build="$(cd "$build" && pwd)"
 
 bash "$root/scripts/build-windows.sh" --exe-only "$build"
 ninja -C "$build" --quiet zentrix_frametime

@@ -1,0 +1,172 @@
+#!/usr/bin/env bash
+# The Linux program in a real window: Xvfb with no window manager, keys and clicks through
+# xdotool, screenshots read back by gtk_shot_check.
+#   play: the title screen, G held until play starts, the pointer kept out of the play area,
+#         then a close request; the program must end with status 0.
+#   menu: Help > Controls opens its box and a close request shuts it, then Game > Exit ends
+#         the program with status 0.
+# Usage: gtk_window_check.sh play|menu ZENTRIX XHELPER GTK_SHOT_CHECK ASSETS_DIR
+set -euo pipefail
+scenario="$1"
+zentrix="$2"
+xhelper="$3"
+check="$4"
+assets="$5"
+
+# Screenshots stay beside the test (the ctest working folder) for a look when something fails.
+shots="$PWD/gtk-shots-$scenario"
+rm -rf "$shots"
+mkdir -p "$shots"
+
+work="$(mktemp -d "${TMPDIR:-/tmp}/zentrix-gtk.XXXXXX")"
+xvfb_pid=""
+game_pid=""
+cleanup() {
+  if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "gtk_window_check: $*" >&2
+  if [ -s "$work/game.log" ]; then
+    echo "--- the game's output:" >&2
+    cat "$work/game.log" >&2
+  fi
+  exit 1
+}
+step() { echo "== $*"; }
+
+[ -x "$zentrix" ] || fail "no $zentrix"
+[ -f "$assets/title.bmp" ] || fail "no $assets/title.bmp"
+
+# Xvfb picks a free display itself and writes its number to descriptor 3.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 200); do
+  [ -s "$work/display" ] && break
+  sleep 0.05
+done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+export DISPLAY=":$(head -n 1 "$work/display")"
+
+# GTK quietly, without a session bus, a settings daemon or an accessibility bus; and the
+# sanitizers of the test build without leak reports, which GTK's caches would flood.
+export GDK_BACKEND=x11 NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
+export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+
+mkdir "$work/run"
+cp "$assets"/*.bmp "$work/run/"
+
+start_game() {
+  (cd "$work/run" && exec "$zentrix") >"$work/game.log" 2>&1 &
+  game_pid=$!
+  "$xhelper" wait "Zentrix!" 20000 >/dev/null || fail "no window titled Zentrix!"
+  local geometry
+  geometry="$("$xhelper" geometry "Zentrix!")" || fail "no geometry of the window"
+  read -r win_x win_y win_w win_h <<<"$geometry"
+  # The client area is the window's bottom 634 by 436 pixels, under the menu bar.
+  [ "$win_w" -eq 634 ] || fail "the window is $win_w pixels wide, not 634"
+  [ "$win_h" -gt 436 ] || fail "the window is $win_h pixels high: no room for a menu bar"
+  client_x="$win_x"
+  client_y=$((win_y + win_h - 436))
+}
+
+# Waits for the game to end and checks its exit status.
+expect_exit_zero() {
+  for _ in $(seq 100); do
+    kill -0 "$game_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$game_pid" 2>/dev/null && fail "the game is still running after $1"
+  local status=0
+  wait "$game_pid" || status=$?
+  game_pid=""
+  [ "$status" -eq 0 ] || fail "the game ended with status $status after $1"
+}
+
+shot() {
+  "$xhelper" shot "$shots/$1.bmp" || fail "no screenshot $1"
+  echo "$shots/$1.bmp"
+}
+
+# Field N of the line of gtk_shot_check's output that starts with KEY; of the line of item I.
+field() { awk -v k="$2" -v n="$3" '$1 == k { print $n; exit }' <<<"$1"; }
+item() { awk -v i="$2" -v n="$3" '$1 == "item" && $2 == i { print $n }' <<<"$1"; }
+
+title_screen() {
+  sleep 1
+  found="$("$check" title "$(shot title)" "$assets/title.bmp" "$client_x" "$client_y")" ||
+    fail "title screen not as expected"
+}
+
+# Opens the menu whose name is at (x, y) and lists its items.
+open_menu() {
+  xdotool mousemove "$1" "$2" click 1
+  sleep 0.5
+  items="$("$check" menu "$(shot "menu-$3")" "$client_x" "$client_y" "$1")" ||
+    fail "the $3 menu did not open"
+}
+
+case "$scenario" in
+  play)
+    step "the title screen"
+    start_game
+    title_screen
+
+    step "G held: play starts"
+    xdotool keydown g
+    sleep 0.7
+    xdotool keyup g
+    sleep 0.5
+    "$check" playing "$(shot playing)" "$assets/title.bmp" "$client_x" "$client_y" ||
+      fail "play did not start"
+
+    step "the pointer is kept out of the play area"
+    xdotool mousemove $((client_x + 300)) $((client_y + 200))
+    sleep 0.5
+    eval "$(xdotool getmouselocation --shell)"
+    # Thrown up to Windows' screen row 22, 19 rows above the client area, in the same column
+    # as Windows' screen x: 3 pixels left of the client x.
+    [ "$Y" -lt "$client_y" ] && [ "$Y" -ge "$win_y" ] ||
+      fail "the pointer stayed at row $Y, not above the client area at $client_y"
+    [ "$X" -eq $((client_x + 297)) ] || fail "the pointer went to column $X, not $((client_x + 297))"
+
+    step "a close request"
+    "$xhelper" close "Zentrix!" || fail "could not ask the window to close"
+    expect_exit_zero "the close request"
+    ;;
+  menu)
+    step "the title screen"
+    start_game
+    title_screen
+    game_x="$(field "$found" game 2)"
+    game_y="$(field "$found" game 3)"
+    help_x="$(field "$found" help 2)"
+    help_y="$(field "$found" help 3)"
+
+    step "Help > Controls"
+    open_menu "$help_x" "$help_y" help
+    [ "$(item "$items" 2 2)" != "" ] && [ "$(item "$items" 3 2)" = "" ] ||
+      fail "the Help menu does not hold three items: $items"
+    xdotool mousemove "$(item "$items" 0 3)" "$(item "$items" 0 4)" click 1
+    "$xhelper" wait "Controls" 5000 >/dev/null || fail "no box titled Controls"
+    "$xhelper" close "Controls" || fail "could not ask the box to close"
+    sleep 0.5
+    if "$xhelper" wait "Controls" 0 >/dev/null 2>&1; then fail "the Controls box stayed open"; fi
+
+    step "Game > Exit"
+    open_menu "$game_x" "$game_y" game
+    [ "$(item "$items" 2 2)" != "" ] && [ "$(item "$items" 3 2)" = "" ] ||
+      fail "the Game menu does not hold three items: $items"
+    xdotool mousemove "$(item "$items" 2 3)" "$(item "$items" 2 4)" click 1
+    expect_exit_zero "Game > Exit"
+    ;;
+  *)
+    fail "unknown scenario $scenario"
+    ;;
+esac
+
+rm -rf "$shots"
+echo "gtk_window_check: $scenario passed"

@@ -1,0 +1,48 @@
+// Draws every picture of the game and writes them as BMP files into the given folder.
+//
+//   make_assets <folder>
+
+#include <cstdio>
+#include <string>
+
+#include "pictures.h"
+#include "raster/bmp.h"
+
+namespace {
+
+bool Write(const std::string& folder, const char* name, const raster::Bitmap& bitmap) {
+    const std::string path = folder + "/" + name;
+    if (!raster::SaveBmp(path, bitmap)) {
+        std::fprintf(stderr, "make_assets: cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("%-12s %3d x %3d\n", name, bitmap.Width(), bitmap.Height());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: make_assets <folder>\n");
+        return 2;
+    }
+    const std::string folder = argv[1];
+    using art::WeaponIcon;
+    bool ok = true;
+    ok &= Write(folder, "title.bmp", art::DrawTitle());
+    ok &= Write(folder, "ship.bmp", art::DrawShip());
+    ok &= Write(folder, "bullet.bmp", art::DrawBullet());
+    ok &= Write(folder, "laser.bmp", art::DrawLaser());
+    ok &= Write(folder, "rocket.bmp", art::DrawRocket());
+    ok &= Write(folder, "target.bmp", art::DrawTarget());
+    ok &= Write(folder, "alien.bmp", art::DrawAlien());
+    ok &= Write(folder, "ashot.bmp", art::DrawAlienShot());
+    ok &= Write(folder, "upg_r.bmp", art::DrawWeaponIcon(WeaponIcon::kRepeater));
+    ok &= Write(folder, "upg_lc.bmp", art::DrawWeaponIcon(WeaponIcon::kLaserChained));
+    ok &= Write(folder, "upg_ll.bmp", art::DrawWeaponIcon(WeaponIcon::kLaserLinked));
+    ok &= Write(folder, "upg_m.bmp", art::DrawWeaponIcon(WeaponIcon::kMissiles));
+    ok &= Write(folder, "freelb.bmp", art::DrawFreeLimitBreak());
+    ok &= Write(folder, "shields.bmp", art::DrawShields());
+    return ok ? 0 : 1;
+}
