@@ -17,7 +17,11 @@ if [ ! -f "$build/build.ninja" ]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DZENTRIX_TESTS=OFF >/dev/null
 fi
-ninja -C "$build" --quiet zentrix
+# Quiet unless something fails.
+if ! ninja -C "$build" zentrix >"$build/ninja.log" 2>&1; then
+  cat "$build/ninja.log" >&2
+  exit 1
+fi
 exe="$build/src/platform/win32/zentrix.exe"
 
 # The .exe must run on a bare Windows: only DLLs that come with the system.

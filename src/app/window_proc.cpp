@@ -70,5 +70,6 @@ void ResetShellForTest() {
     quitFlag = false;
     gameWindow = nullptr;
     frameStartTick = 0;
+    key1Held = key2Held = key3Held = key4Held = false;
     theCanvas.Release();
 }

@@ -7,6 +7,9 @@
 //       Help. Prints "game X Y" and "help X Y": a point on each menu's name.
 //   gtk_shot_check playing <shot.bmp> <title.bmp> <clientX> <clientY>
 //       Play has begun: neither the title picture nor its text is left, the status line is up.
+//   gtk_shot_check frame <shot.bmp> <clientX> <clientY>
+//       The host probe's frame, every pixel as presented, under the menu bar; prints the
+//       names' points as the title check does.
 //   gtk_shot_check menu <shot.bmp> <clientX> <clientY> <nameX>
 //       A menu hangs open below the bar under the name at nameX: prints "item N X Y" for each
 //       of its items, top to bottom.
@@ -41,13 +44,25 @@ Rgb At(const Bitmap& shot, int x, int y) {
             static_cast<int>(p & 0xFF)};
 }
 
-bool IsBlack(Rgb c) { return c.r == 0 && c.g == 0 && c.b == 0; }
-bool IsLight(Rgb c) { return c.r >= 0xC0 && c.g >= 0xC0 && c.b >= 0xC0; }
-bool IsInk(Rgb c) { return c.r < 0x80 && c.g < 0x80 && c.b < 0x80; }
-bool IsYellow(Rgb c) { return c.r >= 0x80 && c.g >= 0x80 && c.b < 0x50; }
-bool IsCyan(Rgb c) { return c.r < 0x50 && c.g >= 0x80 && c.b >= 0x80; }
+bool IsBlack(Rgb c) {
+    return c.r == 0 && c.g == 0 && c.b == 0;
+}
+bool IsLight(Rgb c) {
+    return c.r >= 0xC0 && c.g >= 0xC0 && c.b >= 0xC0;
+}
+bool IsInk(Rgb c) {
+    return c.r < 0x80 && c.g < 0x80 && c.b < 0x80;
+}
+bool IsYellow(Rgb c) {
+    return c.r >= 0x80 && c.g >= 0x80 && c.b < 0x50;
+}
+bool IsCyan(Rgb c) {
+    return c.r < 0x50 && c.g >= 0x80 && c.b >= 0x80;
+}
 // The stars are shades of grey from 105 to 255.
-bool IsStar(Rgb c) { return c.r == c.g && c.g == c.b && c.r >= 100; }
+bool IsStar(Rgb c) {
+    return c.r == c.g && c.g == c.b && c.r >= 100;
+}
 
 int Fail(const std::string& why) {
     std::fprintf(stderr, "gtk_shot_check: %s\n", why.c_str());
@@ -110,7 +125,40 @@ std::vector<std::pair<int, int>> InkRuns(const Bitmap& shot, const Box& box, int
 }
 
 // The title text's place: where its first yellow column and row are.
-Box TextBox(int cx, int cy) { return {cx + 240, cy + 244, cx + 480, cy + 272}; }
+Box TextBox(int cx, int cy) {
+    return {cx + 240, cy + 244, cx + 480, cy + 272};
+}
+
+// The menu bar: a light band right above the client area, with two names on it.
+int CheckMenuBar(const Bitmap& shot, int cx, int cy) {
+    int barTop = cy;
+    while (barTop > 0 && IsLight(At(shot, cx + kClientWidth - 20, barTop - 1))) --barTop;
+    if (cy - barTop < 15) return Fail("no menu bar above the client area");
+    const auto names = InkRuns(shot, {cx, barTop, cx + kClientWidth, cy}, 8);
+    if (names.size() != 2) {
+        return Fail("the menu bar shows " + std::to_string(names.size()) + " names, not 2");
+    }
+    const char* labels[] = {"game", "help"};
+    for (int i = 0; i < 2; ++i) {
+        std::printf("%s %d %d\n", labels[i], (names[i].first + names[i].second) / 2,
+                    (barTop + cy) / 2);
+    }
+    return 0;
+}
+
+// The host probe's frame: each pixel holds its own client x and y, so any shift, cut or swap
+// of colour channels on the way to the screen shows.
+int CheckFrame(const Bitmap& shot, int cx, int cy) {
+    int wrong = 0;
+    for (int y = 0; y < kClientHeight; ++y) {
+        for (int x = 0; x < kClientWidth; ++x) {
+            const Rgb c = At(shot, cx + x, cy + y);
+            if (c.r != (x & 0xFF) || c.g != (y & 0xFF) || c.b != (0x80 | (x >> 8))) ++wrong;
+        }
+    }
+    if (wrong > 0) return Fail(std::to_string(wrong) + " pixels of the frame are not as presented");
+    return CheckMenuBar(shot, cx, cy);
+}
 
 int CheckTitle(const Bitmap& shot, const Bitmap& title, int cx, int cy) {
     const int titleX = cx + kClientWidth / 2 - 243;
@@ -152,20 +200,7 @@ int CheckTitle(const Bitmap& shot, const Bitmap& title, int cx, int cy) {
     }
     if (stars < 60) return Fail("only " + std::to_string(stars) + " star pixels");
 
-    // The menu bar: a light band right above the client area, with two names on it.
-    int barTop = cy;
-    while (barTop > 0 && IsLight(At(shot, cx + kClientWidth - 20, barTop - 1))) --barTop;
-    if (cy - barTop < 15) return Fail("no menu bar above the client area");
-    const auto names = InkRuns(shot, {cx, barTop, cx + kClientWidth, cy}, 8);
-    if (names.size() != 2) {
-        return Fail("the menu bar shows " + std::to_string(names.size()) + " names, not 2");
-    }
-    const char* labels[] = {"game", "help"};
-    for (int i = 0; i < 2; ++i) {
-        std::printf("%s %d %d\n", labels[i], (names[i].first + names[i].second) / 2,
-                    (barTop + cy) / 2);
-    }
-    return 0;
+    return CheckMenuBar(shot, cx, cy);
 }
 
 int CheckPlaying(const Bitmap& shot, const Bitmap& title, int cx, int cy) {
@@ -174,8 +209,8 @@ int CheckPlaying(const Bitmap& shot, const Bitmap& title, int cx, int cy) {
     const int yellow = Count(shot, TextBox(cx, cy), IsYellow);
     if (yellow >= 50) return Fail("the title text is still up");
     // The labels of the status line are cyan, along the bottom.
-    const int cyan = Count(shot, {cx, cy + kClientHeight - 20, cx + kClientWidth, cy + kClientHeight},
-                           IsCyan);
+    const int cyan =
+        Count(shot, {cx, cy + kClientHeight - 20, cx + kClientWidth, cy + kClientHeight}, IsCyan);
     if (cyan < 100) return Fail("no status line: " + std::to_string(cyan) + " cyan pixels");
     return 0;
 }
@@ -188,7 +223,7 @@ int ListMenu(const Bitmap& shot, int cx, int cy, int nameX) {
     while (bottom < cy + kClientHeight && !IsBlack(At(shot, nameX, bottom))) ++bottom;
     if (bottom - top < 30) return Fail("no open menu below the name");
     int left = nameX;
-    while (left > 0 && !IsBlack(At(shot, left - 1, top + 4))) --left;
+    while (left > cx && !IsBlack(At(shot, left - 1, top + 4))) --left;
     int right = nameX;
     while (right < shot.Width() && !IsBlack(At(shot, right, top + 4))) ++right;
 
@@ -229,7 +264,13 @@ int main(int argc, char** argv) {
         if (!shot || !title) return 1;
         const int cx = std::atoi(argv[4]);
         const int cy = std::atoi(argv[5]);
-        return what == "title" ? CheckTitle(shot, title, cx, cy) : CheckPlaying(shot, title, cx, cy);
+        return what == "title" ? CheckTitle(shot, title, cx, cy)
+                               : CheckPlaying(shot, title, cx, cy);
+    }
+    if (what == "frame" && argc == 5) {
+        const Bitmap shot = Load(argv[2]);
+        if (!shot) return 1;
+        return CheckFrame(shot, std::atoi(argv[3]), std::atoi(argv[4]));
     }
     if (what == "menu" && argc == 6) {
         const Bitmap shot = Load(argv[2]);
@@ -237,6 +278,7 @@ int main(int argc, char** argv) {
         return ListMenu(shot, std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]));
     }
     std::fprintf(stderr,
-                 "usage: gtk_shot_check title|playing SHOT TITLE CX CY | menu SHOT CX CY NAMEX\n");
+                 "usage: gtk_shot_check title|playing SHOT TITLE CX CY | frame SHOT CX CY | "
+                 "menu SHOT CX CY NAMEX\n");
     return 2;
 }

@@ -5,13 +5,16 @@
 #         then a close request; the program must end with status 0.
 #   menu: Help > Controls opens its box and a close request shuts it, then Game > Exit ends
 #         the program with status 0.
-# Usage: gtk_window_check.sh play|menu ZENTRIX XHELPER GTK_SHOT_CHECK ASSETS_DIR
+#   host: gtk_host_probe in place of the game: the presented pixels, key codes and key state,
+#         mouse moves, cursor placement, held keys forgotten when a menu opens, the name
+#         dialog's rules and a message box that leaves the window's menu usable.
+# Usage: gtk_window_check.sh play|menu|host ZENTRIX|PROBE XHELPER GTK_SHOT_CHECK ASSETS_DIR
 set -euo pipefail
 scenario="$1"
-zentrix="$2"
-xhelper="$3"
-check="$4"
-assets="$5"
+zentrix="$(realpath "$2")"
+xhelper="$(realpath "$3")"
+check="$(realpath "$4")"
+assets="$(realpath "$5")"
 
 # Screenshots stay beside the test (the ctest working folder) for a look when something fails.
 shots="$PWD/gtk-shots-$scenario"
@@ -39,7 +42,7 @@ fail() {
 step() { echo "== $*"; }
 
 [ -x "$zentrix" ] || fail "no $zentrix"
-[ -f "$assets/title.bmp" ] || fail "no $assets/title.bmp"
+[ "$scenario" = host ] || [ -f "$assets/title.bmp" ] || fail "no $assets/title.bmp"
 
 # Xvfb picks a free display itself and writes its number to descriptor 3.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
@@ -57,7 +60,7 @@ export GDK_BACKEND=x11 NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
 export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
 mkdir "$work/run"
-cp "$assets"/*.bmp "$work/run/"
+[ "$scenario" = host ] || cp "$assets"/*.bmp "$work/run/"
 
 start_game() {
   (cd "$work/run" && exec "$zentrix") >"$work/game.log" 2>&1 &
@@ -99,6 +102,24 @@ title_screen() {
   sleep 1
   found="$("$check" title "$(shot title)" "$assets/title.bmp" "$client_x" "$client_y")" ||
     fail "title screen not as expected"
+}
+
+# Waits up to 3 s for the program to log this exact line.
+expect_log() {
+  for _ in $(seq 60); do
+    grep -qxF -- "$1" "$work/game.log" && return 0
+    sleep 0.05
+  done
+  fail "the log lacks '$1'"
+}
+log_count() { grep -cxF -- "$1" "$work/game.log" || true; }
+
+# Presses and releases keys, slowly enough for the program to see each state.
+press() {
+  xdotool keydown "$1"
+  sleep 0.2
+  xdotool keyup "$1"
+  sleep 0.2
 }
 
 # Opens the menu whose name is at (x, y) and lists its items.
@@ -162,6 +183,84 @@ case "$scenario" in
       fail "the Game menu does not hold three items: $items"
     xdotool mousemove "$(item "$items" 2 3)" "$(item "$items" 2 4)" click 1
     expect_exit_zero "Game > Exit"
+    ;;
+  host)
+    step "the frame as presented"
+    start_game
+    expect_log "client 634 436"
+    sleep 0.5
+    found="$("$check" frame "$(shot frame)" "$client_x" "$client_y")" ||
+      fail "the presented frame is not on the screen as it was presented"
+
+    step "key codes and key state"
+    # Down now and pressed since the last query, then only down; released, nothing.
+    for key in a:65 5:53 Control_L:17; do
+      press "${key%%:*}"
+      expect_log "down ${key##*:} 8001 8000"
+      expect_log "up ${key##*:} 0000"
+    done
+    press shift+b  # upper and lower case share a code
+    expect_log "down 16 8001 8000"
+    expect_log "down 66 8001 8000"
+    expect_log "up 66 0000"
+
+    step "mouse moves and cursor placement"
+    xdotool mousemove $((client_x + 100)) $((client_y + 50))
+    expect_log "move 100 50"
+    press p
+    expect_log "move 10 20"
+    eval "$(xdotool getmouselocation --shell)"
+    [ "$X" -eq $((client_x + 10)) ] && [ "$Y" -eq $((client_y + 20)) ] ||
+      fail "the cursor went to ($X, $Y), not client (10, 20)"
+
+    step "a key held while a menu opens is released"
+    xdotool keydown d
+    expect_log "down 68 8001 8000"
+    open_menu "$(field "$found" help 2)" "$(field "$found" help 3)" help
+    # The open menu holds the program still; the release is its first news after.
+    xdotool key Escape
+    expect_log "up 68 0000"
+    xdotool keyup d
+    sleep 0.3
+    [ "$(log_count "up 68 0000")" -eq 1 ] || fail "D was released more than once"
+
+    step "the name dialog"
+    press n
+    "$xhelper" wait "High Score!" 5000 >/dev/null || fail "no dialog titled High Score!"
+    xdotool key Return
+    expect_log "commit ''"
+    xdotool type "  "
+    xdotool key Return
+    expect_log "commit '  '"
+    # Upper case as typed and at most 45 characters; Escape and a close request do nothing.
+    xdotool key ctrl+a BackSpace
+    xdotool type "ab c$(printf 'x%.0s' $(seq 50))"
+    xdotool key Escape
+    "$xhelper" close "High Score!"
+    sleep 0.5
+    "$xhelper" wait "High Score!" 0 >/dev/null || fail "the dialog closed without a name"
+    xdotool key Return
+    expect_log "commit 'AB C$(printf 'X%.0s' $(seq 41))'"
+    expect_log "dialog accepted"
+    sleep 0.3
+    if "$xhelper" wait "High Score!" 0 >/dev/null 2>&1; then fail "the dialog stayed open"; fi
+    # The keyboard is the window's again.
+    press a
+    [ "$(log_count "down 65 8001 8000")" -eq 2 ] || fail "the window lost the keyboard"
+
+    step "a message box leaves the window's menu usable"
+    press m
+    "$xhelper" wait "Probe" 5000 >/dev/null || fail "no box titled Probe"
+    open_menu "$(field "$found" game 2)" "$(field "$found" game 3)" game
+    xdotool mousemove "$(item "$items" 0 3)" "$(item "$items" 0 4)" click 1
+    expect_log "command 40003 during box"
+    "$xhelper" close "Probe" || fail "could not ask the box to close"
+    expect_log "box closed"
+
+    step "a close request"
+    "$xhelper" close "Zentrix!" || fail "could not ask the window to close"
+    expect_log "close"
+    expect_exit_zero "the close request"
     ;;
   *)
     fail "unknown scenario $scenario"

@@ -75,7 +75,9 @@ std::string TitleOf(Display* display, ::Window window) {
 }
 
 // A destroyed window between listing and asking is an error the checks may ignore.
-int IgnoreErrors(Display*, XErrorEvent*) { return 0; }
+int IgnoreErrors(Display*, XErrorEvent*) {
+    return 0;
+}
 
 int Wait(Display* display, const std::string& title, long timeoutMs) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);

@@ -2,15 +2,20 @@
 # Measures the frame period of the Windows build under Wine (a measurement, not a test): runs the
 # timed build (target zentrix_frametime) in Xvfb, starts play with G, and prints statistics of
 # the intervals between presented frames.
-# Usage: measure_frame_period.sh [cross-build folder]   (default build/windows)
+# Usage: measure_frame_period.sh [cross-build folder] [pictures folder]
+#   (defaults build/windows and assets)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build/windows}"
 mkdir -p "$build"
 build="$(cd "$build" && pwd)"
+pictures="${2:-$root/assets}"
 
 bash "$root/scripts/build-windows.sh" --exe-only "$build"
-ninja -C "$build" --quiet zentrix_frametime
+if ! ninja -C "$build" zentrix_frametime >"$build/ninja.log" 2>&1; then
+  cat "$build/ninja.log" >&2
+  exit 1
+fi
 exe="$build/src/platform/win32/zentrix_frametime.exe"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/zentrix-frames.XXXXXX")"
@@ -35,7 +40,7 @@ wineboot -i >/dev/null 2>&1
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
 
 mkdir "$work/run"
-cp "$root"/assets/*.bmp "$work/run/" 2>/dev/null || true
+cp "$pictures"/*.bmp "$work/run/" 2>/dev/null || true
 (cd "$work/run" && exec wine "$exe") &
 sleep 1.5
 xdotool keydown g

@@ -9,6 +9,8 @@
 //       Play has begun: no title picture at its place and no title text.
 //   wine_shot_check exit-item <shot.bmp> <LEFT> <BOTTOM>
 //       The Game menu is open below the bar: prints "exit X Y", a point on its last item.
+//   wine_shot_check present <shot.bmp> <W> <H>
+//       The host probe's frame of W by H fills the client area exactly: prints "client X Y".
 // Exit status 0 when the picture is as expected, 1 (with the reason on stderr) when it is not.
 
 #include <cstdio>
@@ -23,14 +25,26 @@ namespace {
 using raster::Bitmap;
 using raster::Pixel;
 
-int R(Pixel p) { return static_cast<int>((p >> 16) & 0xFF); }
-int G(Pixel p) { return static_cast<int>((p >> 8) & 0xFF); }
-int B(Pixel p) { return static_cast<int>(p & 0xFF); }
+int R(Pixel p) {
+    return static_cast<int>((p >> 16) & 0xFF);
+}
+int G(Pixel p) {
+    return static_cast<int>((p >> 8) & 0xFF);
+}
+int B(Pixel p) {
+    return static_cast<int>(p & 0xFF);
+}
 
-Pixel At(const Bitmap& b, int x, int y) { return b.Contains(x, y) ? b.Row(y)[x] : 0; }
+Pixel At(const Bitmap& b, int x, int y) {
+    return b.Contains(x, y) ? b.Row(y)[x] : 0;
+}
 
-bool IsLight(Pixel p) { return R(p) >= 0xB0 && G(p) >= 0xB0 && B(p) >= 0xB0; }
-bool IsDark(Pixel p) { return R(p) < 0x70 && G(p) < 0x70 && B(p) < 0x70; }
+bool IsLight(Pixel p) {
+    return R(p) >= 0xB0 && G(p) >= 0xB0 && B(p) >= 0xB0;
+}
+bool IsDark(Pixel p) {
+    return R(p) < 0x70 && G(p) < 0x70 && B(p) < 0x70;
+}
 // The title text's yellow, also where its edges blend into the black.
 bool IsYellow(Pixel p) {
     return R(p) >= 0x80 && G(p) >= 0x80 && B(p) < 0x50 && std::abs(R(p) - G(p)) < 0x30;
@@ -123,12 +137,18 @@ std::vector<std::pair<int, int>> DarkColumnRuns(const Bitmap& shot, int left, in
 }
 
 // The client area's top-left corner on the screen: the title picture stands at client row 90,
-// and the left edge is where the black client area begins on that row.
+// and the client area begins right of the window's left border, the last column left of the
+// picture that is lit almost all the way down (stars light single pixels only).
 Point ClientOrigin(const Bitmap& shot, Point title) {
     Point origin{0, title.y - 90};
-    int x = title.x;
-    while (x > 0 && IsDark(At(shot, x - 1, origin.y + 1))) --x;
-    origin.x = x;
+    for (int x = title.x - 1; x >= 0; --x) {
+        int lit = 0;
+        for (int y = origin.y; y < title.y; ++y) lit += IsDark(At(shot, x, y)) ? 0 : 1;
+        if (lit * 10 >= 9 * (title.y - origin.y)) {
+            origin.x = x + 1;
+            break;
+        }
+    }
     return origin;
 }
 
@@ -221,6 +241,56 @@ int FindExitItem(const Bitmap& shot, Point name, int barBottom) {
     return 0;
 }
 
+// The host probe's frame: red, green, blue and white quadrants of the client size. It must fill
+// the client area exactly, the right way up, with its colours unchanged.
+int CheckPresent(const Bitmap& shot, int w, int h) {
+    const Pixel red = 0xFF0000;
+    const Pixel green = 0x00FF00;
+    const Pixel blue = 0x0000FF;
+    const Pixel white = 0xFFFFFF;
+    Point o;
+    for (int y = 0; y < shot.Height() && o.y < 0; ++y) {
+        for (int x = 0; x < shot.Width(); ++x) {
+            if ((At(shot, x, y) & 0xFFFFFFu) == red) {
+                o = {x, y};
+                break;
+            }
+        }
+    }
+    if (o.y < 0) return Fail("no presented frame on the screen");
+    struct Probe {
+        int x;
+        int y;
+        Pixel want;
+        const char* what;
+    };
+    const Probe probes[] = {
+        {0, 0, red, "top-left corner"},
+        {w / 2 - 1, h / 2 - 1, red, "end of the top-left quadrant"},
+        {w / 2, 0, green, "start of the top-right quadrant"},
+        {w - 1, 0, green, "top-right corner"},
+        {0, h / 2, blue, "start of the bottom-left quadrant"},
+        {0, h - 1, blue, "bottom-left corner"},
+        {w / 2, h / 2, white, "start of the bottom-right quadrant"},
+        {w - 1, h - 1, white, "bottom-right corner"},
+    };
+    for (const Probe& p : probes) {
+        const Pixel got = At(shot, o.x + p.x, o.y + p.y) & 0xFFFFFFu;
+        if (got != p.want) {
+            char buf[160];
+            std::snprintf(buf, sizeof buf, "%s at client (%d, %d): %06X, not %06X", p.what, p.x,
+                          p.y, static_cast<unsigned>(got), static_cast<unsigned>(p.want));
+            return Fail(buf);
+        }
+    }
+    // Nothing of the frame spills past the client area.
+    if ((At(shot, o.x + w, o.y) & 0xFFFFFFu) == green ||
+        (At(shot, o.x, o.y + h) & 0xFFFFFFu) == blue)
+        return Fail("the frame reaches past the client area");
+    std::printf("client %d %d\n", o.x, o.y);
+    return 0;
+}
+
 Bitmap Load(const char* path) {
     Bitmap b = raster::LoadBmp(path);
     if (!b) std::fprintf(stderr, "wine_shot_check: cannot read %s\n", path);
@@ -248,8 +318,13 @@ int main(int argc, char** argv) {
         if (!shot) return 1;
         return FindExitItem(shot, {std::atoi(argv[3]), 0}, std::atoi(argv[4]));
     }
+    if (what == "present" && argc == 5) {
+        const Bitmap shot = Load(argv[2]);
+        if (!shot) return 1;
+        return CheckPresent(shot, std::atoi(argv[3]), std::atoi(argv[4]));
+    }
     std::fprintf(stderr,
                  "usage: wine_shot_check title SHOT TITLE | playing SHOT TITLE CX CY | "
-                 "exit-item SHOT LEFT BOTTOM\n");
+                 "exit-item SHOT LEFT BOTTOM | present SHOT W H\n");
     return 2;
 }

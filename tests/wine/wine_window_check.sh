@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # The Windows build in a real window: Wine in Xvfb with a fresh prefix, keys through xdotool,
 # screenshots read back by wine_shot_check. The game is left once through Game > Exit and once
-# through a close request; both must end the process with status 0.
-# Usage: wine_window_check.sh ZENTRIX_EXE XHELPER WINE_SHOT_CHECK ASSETS_DIR
+# through a close request; both must end the process with status 0. Then the host probe shows
+# a frame of known colours, a message box and the name dialog.
+# Usage: wine_window_check.sh ZENTRIX_EXE HOST_PROBE_EXE XHELPER WINE_SHOT_CHECK ASSETS_DIR
 set -euo pipefail
 exe="$1"
-xhelper="$2"
-check="$3"
-assets="$4"
+probe="$2"
+xhelper="$3"
+check="$4"
+assets="$5"
 
 # Screenshots stay beside the test (the ctest working folder) for a look when something fails.
 shots="$PWD/wine-shots"
@@ -32,6 +34,7 @@ fail() {
 step() { echo "== $*"; }
 
 [ -x "$exe" ] || fail "no $exe"
+[ -x "$probe" ] || fail "no $probe"
 [ -f "$assets/title.bmp" ] || fail "no $assets/title.bmp"
 
 # Xvfb picks a free display itself and writes its number to descriptor 3.
@@ -57,10 +60,12 @@ wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/
 mkdir "$work/run"
 cp "$assets"/*.bmp "$work/run/"
 
+# Starts a program from the run folder and waits for its window.
 start_game() {
-  (cd "$work/run" && exec wine "$exe") &
+  local program="${2:-$exe}"
+  (cd "$work/run" && exec wine "$program") &
   game_pid=$!
-  "$xhelper" wait "Zentrix!" 30000 >/dev/null || fail "no window titled Zentrix!"
+  "$xhelper" wait "$1" 30000 >/dev/null || fail "no window titled $1"
 }
 
 # Waits for the game to end and checks its exit status.
@@ -85,7 +90,7 @@ shot() {
 field() { awk -v k="$2" -v n="$3" '$1 == k { print $n }' <<<"$1"; }
 
 step "first run: the title screen"
-start_game
+start_game "Zentrix!"
 sleep 1
 found="$("$check" title "$(shot title)" "$assets/title.bmp")" || fail "title screen not as expected"
 client_x="$(field "$found" client 2)"
@@ -100,7 +105,7 @@ step "G held: play starts"
 xdotool keydown g
 sleep 0.7
 xdotool keyup g
-sleep 0.3
+sleep 0.5
 "$check" playing "$(shot playing)" "$assets/title.bmp" "$client_x" "$client_y" ||
   fail "play did not start"
 
@@ -113,10 +118,41 @@ xdotool mousemove "$(field "$item" exit 2)" "$(field "$item" exit 3)" click 1
 expect_exit_zero "Game > Exit"
 
 step "second run: a close request"
-start_game
+start_game "Zentrix!"
 sleep 0.5
 "$xhelper" close "Zentrix!" || fail "could not ask the window to close"
 expect_exit_zero "the close request"
+
+step "the host alone: present, message box, name dialog"
+start_game "Zentrix probe" "$probe"
+log="$work/run/probe.log"
+for _ in $(seq 100); do
+  grep -q '^presenting' "$log" 2>/dev/null && break
+  sleep 0.1
+done
+read -r _ client_w client_h < <(grep '^client' "$log") || fail "the probe wrote no client size"
+sleep 0.3
+"$check" present "$(shot probe)" "$client_w" "$client_h" >/dev/null ||
+  fail "the presented frame is not the probe's"
+xdotool key n
+"$xhelper" wait "Probe box" 10000 >/dev/null || fail "no message box"
+xdotool key Return
+"$xhelper" wait "High Score!" 10000 >/dev/null || fail "no name dialog"
+# An empty name and Escape leave the dialog open; the dialog does not put the focus into the
+# edit box, so Tab takes it there; the box turns the letters to upper case.
+xdotool key Return
+sleep 0.2
+xdotool key Escape
+sleep 0.2
+xdotool key Tab
+xdotool type --delay 30 'ab c'
+xdotool key Return
+for _ in $(seq 100); do
+  kill -0 "$game_pid" 2>/dev/null || break
+  sleep 0.1
+done
+grep -q '^ok$' "$log" || { cat "$log" >&2; fail "the host probe saw something wrong"; }
+expect_exit_zero "the name dialog"
 
 rm -rf "$shots"
 echo "wine_window_check: all passed"

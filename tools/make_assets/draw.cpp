@@ -4,6 +4,13 @@
 #include <numbers>
 
 namespace art {
+namespace {
+
+// Halos end here rather than fading for ever: a sprite keeps its shape instead of filling its
+// box with barely visible pixels that would hide the stars behind it.
+constexpr double kFaintest = 0.06;
+
+}  // namespace
 
 Vec2 Rotate(Vec2 v, double degrees) {
     const double a = degrees * std::numbers::pi / 180.0;
@@ -148,7 +155,7 @@ void Layer::Glow(const Sdf& sdf, Rgb colour, double radius, double strength) {
         for (int x = 0; x < width_; ++x) {
             const double d = sdf({x + 0.5, y + 0.5});
             const double a = strength * std::exp(-std::fmax(d, 0) / radius);
-            if (a > 0.002) Over(x, y, colour, a);
+            if (a > kFaintest) Over(x, y, colour, a);
         }
     }
 }
@@ -158,7 +165,7 @@ void Layer::AddLight(const Sdf& sdf, Rgb colour, double radius, double strength)
         for (int x = 0; x < width_; ++x) {
             const double d = sdf({x + 0.5, y + 0.5});
             const double a = strength * std::exp(-std::fmax(d, 0) / radius);
-            if (a > 0.002) Add(x, y, colour, a);
+            if (a > kFaintest) Add(x, y, colour, a);
         }
     }
 }

@@ -118,10 +118,13 @@ public:
     double Distance(Vec2 p) const {
         double best = 1e9;
         for (const PlacedGlyph& g : glyphs_) {
-            if (BoxDistance(p, g.left, g.top, g.right, g.bottom) > best) continue;
+            // Outside a box, nothing in it is nearer than the box; inside, it must be looked at.
+            const double box = BoxDistance(p, g.left, g.top, g.right, g.bottom);
+            if (box > 0 && box > best) continue;
             double solid = 1e9;
             for (const PlacedPoly& s : g.solids) {
-                if (BoxDistance(p, s.left, s.top, s.right, s.bottom) > solid) continue;
+                const double near = BoxDistance(p, s.left, s.top, s.right, s.bottom);
+                if (near > 0 && near > solid) continue;
                 solid = std::min(solid, Polygon(p, s.points));
             }
             for (const PlacedPoly& h : g.holes) solid = Subtract(solid, Polygon(p, h.points));
@@ -130,6 +133,10 @@ public:
         return best;
     }
 
+    // A corner of a letter's stroke, in pixels: where the sparkles sit.
+    Vec2 Corner(std::size_t glyph, std::size_t solid, std::size_t vertex) const {
+        return glyphs_[glyph].solids[solid].points[vertex];
+    }
     double Top() const { return top_; }
     double Height() const { return sy_ * 10; }
 
@@ -191,7 +198,12 @@ raster::Bitmap DrawTitle() {
     };
     const Sdf extrusionOutline = [&](Vec2 p) { return extrusion(p) - Logo::kOutline; };
 
-    layer.Glow(extrusionOutline, C(170, 40, 255), 3.2, 0.85);
+    // The glow fades out before the picture's edges, so no halo is cut off square.
+    const Sdf glow = [&](Vec2 p) {
+        const double inside = -Box(p, {kWidth / 2.0, kHeight / 2.0}, {kWidth / 2.0, kHeight / 2.0});
+        return std::max(extrusionOutline(p), 10 - 2 * inside);
+    };
+    layer.Glow(glow, C(170, 40, 255), 3.2, 0.85);
     layer.Fill(extrusionOutline, C(14, 6, 30));
     layer.Fill(extrusion, [&](Vec2 p, double) {
         // Darker further down the side, like a lit-from-above block.
@@ -223,7 +235,9 @@ raster::Bitmap DrawTitle() {
     const double horizon = top + height * 0.52;
     layer.Fill([&](Vec2 p) { return Intersect(face(p) + 1.0, std::fabs(p.y - horizon) - 0.5); },
                C(255, 255, 255));
-    const Vec2 glints[] = {{33, 11}, {311, 10.5}, {431, 12}};
+    // On the top left corners of Z and I and the top right of the exclamation mark.
+    const Vec2 glints[] = {logo.Corner(0, 0, 0) + Vec2{3.5, 2.5}, logo.Corner(5, 0, 0) + Vec2{3.5, 2.5},
+                           logo.Corner(7, 0, 1) + Vec2{-3.0, 2.5}};
     for (const Vec2& g : glints) {
         layer.AddLight([&](Vec2 p) { return Sparkle(p, g, 1.2); }, C(255, 255, 255), 1.4, 0.9);
         layer.AddLight([&](Vec2 p) { return Circle(p, g, 0.6); }, C(200, 230, 255), 2.0, 0.5);

@@ -94,7 +94,9 @@ void OnMenuShown(GtkWidget*, gpointer) {
     ForgetHeldKeys();
 }
 
-void OnMenuHidden(GtkWidget*, gpointer) { --openMenus; }
+void OnMenuHidden(GtkWidget*, gpointer) {
+    --openMenus;
+}
 
 // The game's virtual-key code of a key, 0 when it has none. The key's unshifted symbol counts,
 // so Shift and Caps Lock change nothing, as with the Windows codes.
@@ -107,10 +109,14 @@ int VirtualKeyOf(const GdkEventKey* event) {
                                             nullptr, nullptr, nullptr)) {
         keyval = plain;
     }
-    if (keyval >= GDK_KEY_a && keyval <= GDK_KEY_z) return 'A' + static_cast<int>(keyval - GDK_KEY_a);
-    if (keyval >= GDK_KEY_A && keyval <= GDK_KEY_Z) return 'A' + static_cast<int>(keyval - GDK_KEY_A);
-    if (keyval >= GDK_KEY_0 && keyval <= GDK_KEY_9) return '0' + static_cast<int>(keyval - GDK_KEY_0);
-    if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F12) return 0x70 + static_cast<int>(keyval - GDK_KEY_F1);
+    if (keyval >= GDK_KEY_a && keyval <= GDK_KEY_z)
+        return 'A' + static_cast<int>(keyval - GDK_KEY_a);
+    if (keyval >= GDK_KEY_A && keyval <= GDK_KEY_Z)
+        return 'A' + static_cast<int>(keyval - GDK_KEY_A);
+    if (keyval >= GDK_KEY_0 && keyval <= GDK_KEY_9)
+        return '0' + static_cast<int>(keyval - GDK_KEY_0);
+    if (keyval >= GDK_KEY_F1 && keyval <= GDK_KEY_F12)
+        return 0x70 + static_cast<int>(keyval - GDK_KEY_F1);
     switch (keyval) {
         case GDK_KEY_Control_L:
         case GDK_KEY_Control_R:
@@ -174,7 +180,9 @@ void OnDestroyed(GtkWidget*, gpointer) {
     theWindow.area = nullptr;
 }
 
-void OnCommand(GtkMenuItem*, gpointer id) { Queue(MessageKind::Command, GPOINTER_TO_UINT(id)); }
+void OnCommand(GtkMenuItem*, gpointer id) {
+    Queue(MessageKind::Command, GPOINTER_TO_UINT(id));
+}
 
 gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer) {
     Queue(MessageKind::MouseMove, 0, static_cast<int>(event->x), static_cast<int>(event->y));
@@ -225,7 +233,8 @@ void Pump() {
     // when asked for.
     if (theWindow.toplevel != nullptr) {
         GdkFrameClock* clock = gtk_widget_get_frame_clock(theWindow.toplevel);
-        if (clock != nullptr) gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_FLUSH_EVENTS);
+        if (clock != nullptr)
+            gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_FLUSH_EVENTS);
     }
     while (g_main_context_pending(nullptr)) g_main_context_iteration(nullptr, FALSE);
     while (openMenus > 0) g_main_context_iteration(nullptr, TRUE);
@@ -268,15 +277,18 @@ GtkWidget* BuildMenuBar() {
 }
 
 // After a dialog the keyboard would otherwise stay with the screen's root window.
-void GiveFocusBack() { TakeFocus(theWindow.toplevel); }
+void GiveFocusBack() {
+    TakeFocus(theWindow.toplevel);
+}
 
-void OnBoxResponse(GtkDialog*, gint, gpointer done) { *static_cast<bool*>(done) = true; }
+void OnBoxResponse(GtkDialog*, gint, gpointer done) {
+    *static_cast<bool*>(done) = true;
+}
 
 // The edit box of the name dialog: upper case as typed, and only what the game's font draws.
 bool rewritingName = false;
 
-void OnNameInsert(GtkEditable* editable, const gchar* text, gint length, gint* position,
-                  gpointer) {
+void OnNameInsert(GtkEditable* editable, const gchar* text, gint length, gint* position, gpointer) {
     if (rewritingName) return;
     const std::size_t n = length < 0 ? std::strlen(text) : static_cast<std::size_t>(length);
     std::string typed;
@@ -382,8 +394,8 @@ void Sleep(std::uint32_t milliseconds) {
 
 std::uint16_t GetAsyncKeyState(int virtualKey) {
     KeyState& state = keys[virtualKey];
-    const std::uint16_t result =
-        static_cast<std::uint16_t>((state.down ? 0x8000u : 0u) | (state.pressedSinceQuery ? 1u : 0u));
+    const std::uint16_t result = static_cast<std::uint16_t>((state.down ? 0x8000u : 0u) |
+                                                            (state.pressedSinceQuery ? 1u : 0u));
     state.pressedSinceQuery = false;
     return result;
 }

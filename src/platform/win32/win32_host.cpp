@@ -18,6 +18,7 @@
 #define WIN32_LEAN_AND_MEAN
 #endif
 #include <windows.h>
+// After windows.h, which it builds on.
 #include <mmsystem.h>
 
 // The seam's names collide with the A/W macros of windows.h; the host calls the A functions.
@@ -45,7 +46,9 @@ NameDialogCommit dialogCommit = nullptr;
 
 static_assert(sizeof(MSG) <= sizeof(Message::native), "MSG must fit in Message::native");
 
-MSG& NativeOf(Message& message) { return *reinterpret_cast<MSG*>(message.native); }
+MSG& NativeOf(Message& message) {
+    return *reinterpret_cast<MSG*>(message.native);
+}
 const MSG& NativeOf(const Message& message) {
     return *reinterpret_cast<const MSG*>(message.native);
 }
@@ -150,12 +153,13 @@ void Startup(void* module) {
     timeBeginPeriod(1);
 }
 
-void Shutdown() { timeEndPeriod(1); }
+void Shutdown() {
+    timeEndPeriod(1);
+}
 
 }  // namespace win32
 
-WindowHandle CreateGameWindow(const char* title, int outerWidth, int outerHeight,
-                              WindowProc proc) {
+WindowHandle CreateGameWindow(const char* title, int outerWidth, int outerHeight, WindowProc proc) {
     WNDCLASSA wc = {};
     wc.style = 0;
     wc.lpfnWndProc = GameWndProc;
@@ -205,19 +209,29 @@ bool PeekMessage(Message& message) {
     return true;
 }
 
-void TranslateMessage(const Message& message) { ::TranslateMessage(&NativeOf(message)); }
+void TranslateMessage(const Message& message) {
+    ::TranslateMessage(&NativeOf(message));
+}
 
-void DispatchMessage(const Message& message) { DispatchMessageA(&NativeOf(message)); }
+void DispatchMessage(const Message& message) {
+    DispatchMessageA(&NativeOf(message));
+}
 
-std::uint32_t GetTickCount() { return timeGetTime(); }
+std::uint32_t GetTickCount() {
+    return timeGetTime();
+}
 
-void Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+void Sleep(std::uint32_t milliseconds) {
+    ::Sleep(milliseconds);
+}
 
 std::uint16_t GetAsyncKeyState(int virtualKey) {
     return static_cast<std::uint16_t>(::GetAsyncKeyState(virtualKey));
 }
 
-void SetCursorPos(int x, int y) { ::SetCursorPos(x, y); }
+void SetCursorPos(int x, int y) {
+    ::SetCursorPos(x, y);
+}
 
 void Present(WindowHandle window, const raster::Bitmap& backBuffer) {
     if (window == nullptr || window->hwnd == nullptr || !backBuffer) return;
@@ -231,10 +245,9 @@ void Present(WindowHandle window, const raster::Bitmap& backBuffer) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     HDC dc = GetDC(window->hwnd);
-    SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(backBuffer.Width()),
-                      static_cast<DWORD>(backBuffer.Height()), 0, 0, 0,
-                      static_cast<UINT>(backBuffer.Height()), backBuffer.Data(), &info,
-                      DIB_RGB_COLORS);
+    SetDIBitsToDevice(
+        dc, 0, 0, static_cast<DWORD>(backBuffer.Width()), static_cast<DWORD>(backBuffer.Height()),
+        0, 0, 0, static_cast<UINT>(backBuffer.Height()), backBuffer.Data(), &info, DIB_RGB_COLORS);
     ReleaseDC(window->hwnd, dc);
 #ifdef ZENTRIX_FRAME_LOG
     LogPresent();

@@ -1,0 +1,116 @@
+// A Windows program that drives the Windows host directly, for the Wine check: the seam's window,
+// present, message box and name dialog, each waiting for the check script to act. It writes
+// what it saw to probe.log in the current folder and exits with 0 when everything was right.
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/keys.h"
+
+namespace {
+
+std::FILE* logFile = nullptr;
+bool closed = false;
+bool goOn = false;
+platform::WindowHandle window = nullptr;
+std::vector<std::string> committed;
+
+void Log(const std::string& line) {
+    std::fprintf(logFile, "%s\n", line.c_str());
+    std::fflush(logFile);
+}
+
+bool ProbeProc(const platform::Message& m) {
+    switch (m.kind) {
+        case platform::MessageKind::Paint:
+            platform::ValidateWindow(window);
+            return true;
+        case platform::MessageKind::Close:
+            closed = true;
+            platform::DestroyGameWindow(window);
+            return true;
+        case platform::MessageKind::KeyDown:
+            if (m.code == static_cast<std::uint32_t>(platform::VkForLetter('n'))) goOn = true;
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Accepts the second text it is offered, so the first Enter must keep the dialog open.
+bool Commit(const char* text) {
+    committed.emplace_back(text);
+    Log("commit '" + committed.back() + "'");
+    return committed.size() >= 2;
+}
+
+// Quadrants of known colours, so the screenshot shows where the client area is and that the
+// raster's pixels reach the screen unchanged.
+raster::Bitmap TestFrame(int w, int h) {
+    raster::Bitmap b(w, h);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool right = x >= w / 2;
+            const bool lower = y >= h / 2;
+            raster::Color c = !lower
+                                  ? (right ? raster::Rgb(0, 255, 0) : raster::Rgb(255, 0, 0))
+                                  : (right ? raster::Rgb(255, 255, 255) : raster::Rgb(0, 0, 255));
+            b.SetColor(x, y, c);
+        }
+    }
+    return b;
+}
+
+}  // namespace
+
+namespace platform {
+
+int GameMain() {
+    logFile = std::fopen("probe.log", "wb");  // plain LF lines for the script
+    if (logFile == nullptr) return 3;
+    bool ok = true;
+
+    window = CreateGameWindow("Zentrix probe", 640, 480, ProbeProc);
+    ShowGameWindow(window);
+    int w = 0;
+    int h = 0;
+    GetClientSize(window, w, h);
+    Log("client " + std::to_string(w) + " " + std::to_string(h));
+    ok = ok && w > 600 && w < 640 && h > 400 && h < 480;
+
+    // The frame stays up, presented every 15 ms, until the script presses N.
+    const raster::Bitmap frame = TestFrame(w, h);
+    Log("presenting");
+    const std::uint32_t start = GetTickCount();
+    while (!goOn && !closed && GetTickCount() - start < 20000) {
+        Message m;
+        while (PeekMessage(m)) {
+            TranslateMessage(m);
+            DispatchMessage(m);
+        }
+        Present(window, frame);
+        Sleep(15);
+    }
+    Log(goOn ? "key N" : "no key N");
+    ok = ok && goOn;
+
+    MessageBox("Probe text", "Probe box");
+    Log("box closed");
+
+    const bool shown = ShowNameDialog(window, Commit);
+    Log(std::string("dialog ") + (shown ? "shown" : "not shown"));
+    ok = ok && shown && committed.size() == 2 && committed[0].empty() && committed[1] == "AB C";
+
+    DestroyGameWindow(window);
+    const bool shownAfter = ShowNameDialog(window, Commit);
+    Log(std::string("dialog after destroy ") + (shownAfter ? "shown" : "not shown"));
+    ok = ok && !shownAfter && committed.size() == 2;
+
+    Log(ok ? "ok" : "wrong");
+    std::fclose(logFile);
+    return ok ? 0 : 1;
+}
+
+}  // namespace platform
