@@ -26,11 +26,11 @@ struct Picture {
 };
 
 constexpr Picture kPictures[] = {
-    {"title.bmp", 486, 71, 71},   {"ship.bmp", 25, 40, 40},       {"bullet.bmp", 7, 7, 7},
-    {"laser.bmp", 5, 20, 20},     {"rocket.bmp", 21, 792, 22},    {"target.bmp", 47, 470, 47},
-    {"alien.bmp", 41, 37, 37},    {"ashot.bmp", 8, 8, 8},         {"upg_r.bmp", 10, 16, 16},
-    {"upg_lc.bmp", 10, 16, 16},   {"upg_ll.bmp", 10, 16, 16},     {"upg_m.bmp", 10, 16, 16},
-    {"freelb.bmp", 21, 23, 23},   {"shields.bmp", 23, 28, 28},
+    {"title.bmp", 486, 71, 71}, {"ship.bmp", 25, 40, 40},    {"bullet.bmp", 7, 7, 7},
+    {"laser.bmp", 5, 20, 20},   {"rocket.bmp", 21, 792, 22}, {"target.bmp", 47, 470, 47},
+    {"alien.bmp", 41, 37, 37},  {"ashot.bmp", 8, 8, 8},      {"upg_r.bmp", 10, 16, 16},
+    {"upg_lc.bmp", 10, 16, 16}, {"upg_ll.bmp", 10, 16, 16},  {"upg_m.bmp", 10, 16, 16},
+    {"freelb.bmp", 21, 23, 23}, {"shields.bmp", 23, 28, 28},
 };
 
 TEST(AssetTest, EveryPictureLoadsAtItsSizeWithVisibleArtInEveryFrame) {

@@ -138,13 +138,12 @@ xdotool key n
 "$xhelper" wait "Probe box" 10000 >/dev/null || fail "no message box"
 xdotool key Return
 "$xhelper" wait "High Score!" 10000 >/dev/null || fail "no name dialog"
-# An empty name and Escape leave the dialog open; the dialog does not put the focus into the
-# edit box, so Tab takes it there; the box turns the letters to upper case.
+# An empty name and Escape leave the dialog open; the focus starts in the edit box, which turns
+# the letters to upper case.
 xdotool key Return
 sleep 0.2
 xdotool key Escape
 sleep 0.2
-xdotool key Tab
 xdotool type --delay 30 'ab c'
 xdotool key Return
 for _ in $(seq 100); do

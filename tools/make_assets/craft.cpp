@@ -19,11 +19,10 @@ raster::Bitmap DrawShip() {
     constexpr double kAxis = 12.5;
 
     const std::vector<Vec2> fuselage = {
-        {12.5, 1.4},  {13.5, 4},    {14.5, 9},   {15.2, 15}, {15.5, 24}, {15.1, 32.5},
-        {14.3, 35.6}, {10.7, 35.6}, {9.9, 32.5}, {9.5, 24},  {9.8, 15},  {10.5, 9},
-        {11.5, 4}};
-    const std::vector<Vec2> wing = {{10, 16.5}, {10, 32.5}, {1.2, 34.2}, {0.8, 31.4},
-                                    {3.2, 26.5}, {8.2, 18.6}};
+        {12.5, 1.4},  {13.5, 4},   {14.5, 9}, {15.2, 15}, {15.5, 24}, {15.1, 32.5}, {14.3, 35.6},
+        {10.7, 35.6}, {9.9, 32.5}, {9.5, 24}, {9.8, 15},  {10.5, 9},  {11.5, 4}};
+    const std::vector<Vec2> wing = {{10, 16.5},  {10, 32.5},  {1.2, 34.2},
+                                    {0.8, 31.4}, {3.2, 26.5}, {8.2, 18.6}};
     auto fuselageD = [&](Vec2 p) { return Polygon(p, fuselage); };
     auto wingD = [&](Vec2 p) { return Polygon(MirrorX(p, kAxis), wing); };
     auto podD = [&](Vec2 p) {
@@ -40,21 +39,27 @@ raster::Bitmap DrawShip() {
 
     // Engine glow first so the nozzles sit in it.
     for (double cx : {11.1, 13.9}) {
-        layer.Glow([cx](Vec2 p) { return Ellipse(p, {cx, 37.6}, {0.9, 0.9}); }, C(255, 120, 30), 0.7,
-                   0.9);
+        layer.Glow(
+            [cx](Vec2 p) {
+                return Ellipse(p, {cx, 37.6}, {0.9, 0.9});
+            },
+            C(255, 120, 30), 0.7, 0.9);
     }
     layer.Fill([&](Vec2 p) { return hullD(p) - 0.85; }, kInk);
 
     // Wings: dark steel blue, lighter toward the leading edge, with a red stripe.
     layer.Fill(wingD, [&](Vec2 p, double d) {
         const Vec2 q = MirrorX(p, kAxis);
-        Rgb c = Mix(C(70, 96, 150), C(40, 56, 96), Clamp01((q.y - 18) / 16));
-        if (-d < 1.0 && q.y < 30) c = Mix(c, C(150, 180, 225), 0.6);
+        Rgb c = Mix(C(64, 112, 210), C(28, 46, 112), Clamp01((q.y - 18) / 16));
+        if (-d < 1.0 && q.y < 30) c = Mix(c, C(175, 215, 255), 0.7);
         return c;
     });
-    layer.Fill([&](Vec2 p) { return Intersect(wingD(p) + 0.6, Segment(MirrorX(p, kAxis), {2.6, 31.2},
-                                                                       {8.4, 23.6}, 0.55)); },
-               C(225, 50, 45));
+    layer.Fill(
+        [&](Vec2 p) {
+            return Intersect(wingD(p) + 0.6,
+                             Segment(MirrorX(p, kAxis), {2.6, 31.2}, {8.4, 23.6}, 0.55));
+        },
+        C(225, 50, 45));
     layer.Fill(finD, [&](Vec2 p, double) {
         return Mix(C(120, 135, 170), C(60, 70, 100), Clamp01((p.y - 27) / 8));
     });
@@ -73,13 +78,16 @@ raster::Bitmap DrawShip() {
     // Fuselage: a rounded silver body lit from the upper left.
     layer.Fill(fuselageD, [&](Vec2 p, double) {
         const double across = (p.x - kAxis) / 3.0;
-        double shade = 1.0 - 0.55 * std::pow(std::clamp(across + 0.25, -1.0, 1.0), 2);
+        double shade = 1.0 - 0.65 * std::pow(std::clamp(across + 0.3, -1.0, 1.0), 2);
         shade *= 1.0 - 0.25 * Clamp01((p.y - 24) / 12);
         return C(215, 222, 238) * shade;
     });
     // A dark spine line behind the cockpit and the engine housings.
-    layer.Fill([&](Vec2 p) { return Segment(p, {kAxis, 17.5}, {kAxis, 31}, 0.35); },
-               C(70, 80, 110));
+    layer.Fill(
+        [&](Vec2 p) {
+            return Segment(p, {kAxis, 17.5}, {kAxis, 31}, 0.35);
+        },
+        C(70, 80, 110));
     layer.Fill(nozzleD, [&](Vec2 p, double d) {
         const Vec2 q = MirrorX(p, kAxis);
         if (-d > 0.55 && q.y > 35.2) return C(255, 200, 90);  // the hot core seen from behind
@@ -97,8 +105,11 @@ raster::Bitmap DrawShip() {
 
     // Engine flames below the nozzles, added light so they blend with the glow.
     for (double cx : {11.1, 13.9}) {
-        layer.AddLight([cx](Vec2 p) { return Ellipse(p, {cx, 37.7}, {0.55, 0.75}); },
-                       C(255, 230, 150), 0.4, 0.9);
+        layer.AddLight(
+            [cx](Vec2 p) {
+                return Ellipse(p, {cx, 37.6}, {0.7, 0.9});
+            },
+            C(255, 235, 160), 0.5, 1.0);
     }
 
     raster::Bitmap bitmap = layer.ToBitmap();
@@ -207,8 +218,11 @@ raster::Bitmap DrawAlien() {
     layer.Fill(eyeD, [](Vec2, double d) {
         return Mix(C(255, 235, 130), C(255, 50, 20), Clamp01(1 + d / 0.9));
     });
-    layer.Fill([&](Vec2 p) { return Segment(MirrorX(p, kAxis), {14.8, 13.9}, {17.4, 15.0}, 0.35); },
-               C(255, 255, 225));
+    layer.Fill(
+        [&](Vec2 p) {
+            return Segment(MirrorX(p, kAxis), {14.8, 13.9}, {17.4, 15.0}, 0.35);
+        },
+        C(255, 255, 225));
     return layer.ToBitmap();
 }
 

@@ -19,7 +19,9 @@ Vec2 Rotate(Vec2 v, double degrees) {
     return {v.x * c - v.y * s, v.x * s + v.y * c};
 }
 
-Rgb Mix(Rgb a, Rgb b, double t) { return a * (1 - t) + b * t; }
+Rgb Mix(Rgb a, Rgb b, double t) {
+    return a * (1 - t) + b * t;
+}
 
 Rgb Ramp(const std::vector<Rgb>& stops, double t) {
     if (stops.empty()) return {};
@@ -29,7 +31,9 @@ Rgb Ramp(const std::vector<Rgb>& stops, double t) {
     return Mix(stops[i], stops[i + 1], f - static_cast<double>(i));
 }
 
-double Clamp01(double v) { return std::clamp(v, 0.0, 1.0); }
+double Clamp01(double v) {
+    return std::clamp(v, 0.0, 1.0);
+}
 
 double SmoothStep(double e0, double e1, double v) {
     const double t = Clamp01((v - e0) / (e1 - e0));
@@ -45,7 +49,9 @@ double Hash(int x, int y, int seed) {
     return static_cast<double>(h & 0xFFFFFFu) / 16777216.0;
 }
 
-double Circle(Vec2 p, Vec2 centre, double radius) { return Length(p - centre) - radius; }
+double Circle(Vec2 p, Vec2 centre, double radius) {
+    return Length(p - centre) - radius;
+}
 
 double Ellipse(Vec2 p, Vec2 centre, Vec2 radii) {
     // The implicit function divided by its gradient: a first-order distance.
@@ -102,6 +108,36 @@ Vec2 Gradient(const Sdf& sdf, Vec2 p) {
     return len > 1e-9 ? g * (1 / len) : Vec2{0, -1};
 }
 
+SampledField::SampledField(const Sdf& sdf, int width, int height, int perPixel)
+    : columns_(width * perPixel + 1),
+      rows_(height * perPixel + 1),
+      scale_(perPixel),
+      values_(static_cast<std::size_t>(columns_ * rows_)) {
+    for (int j = 0; j < rows_; ++j) {
+        for (int i = 0; i < columns_; ++i) {
+            values_[static_cast<std::size_t>(j * columns_ + i)] =
+                static_cast<float>(sdf({i / scale_, j / scale_}));
+        }
+    }
+}
+
+double SampledField::operator()(Vec2 p) const {
+    const double fx = std::clamp(p.x * scale_, 0.0, columns_ - 1.0);
+    const double fy = std::clamp(p.y * scale_, 0.0, rows_ - 1.0);
+    const int i = std::min(static_cast<int>(fx), columns_ - 2);
+    const int j = std::min(static_cast<int>(fy), rows_ - 2);
+    const double tx = fx - i;
+    const double ty = fy - j;
+    const auto at = [this](int x, int y) {
+        return static_cast<double>(values_[static_cast<std::size_t>(y * columns_ + x)]);
+    };
+    const double top = at(i, j) * (1 - tx) + at(i + 1, j) * tx;
+    const double bottom = at(i, j + 1) * (1 - tx) + at(i + 1, j + 1) * tx;
+    // Beyond the grid the distance keeps growing, so nothing outside looks like part of the shape.
+    const double beyond = Length({p.x - fx / scale_, p.y - fy / scale_});
+    return top * (1 - ty) + bottom * ty + beyond;
+}
+
 Layer::Layer(int width, int height)
     : width_(width),
       height_(height),
@@ -147,7 +183,8 @@ void Layer::Fill(const Sdf& sdf, const Shader& shader, int ss) {
 }
 
 void Layer::Fill(const Sdf& sdf, Rgb colour, int ss) {
-    Fill(sdf, [colour](Vec2, double) { return colour; }, ss);
+    Fill(
+        sdf, [colour](Vec2, double) { return colour; }, ss);
 }
 
 void Layer::Glow(const Sdf& sdf, Rgb colour, double radius, double strength) {

@@ -16,11 +16,21 @@ struct Vec2 {
     double x = 0;
     double y = 0;
 };
-inline Vec2 operator+(Vec2 a, Vec2 b) { return {a.x + b.x, a.y + b.y}; }
-inline Vec2 operator-(Vec2 a, Vec2 b) { return {a.x - b.x, a.y - b.y}; }
-inline Vec2 operator*(Vec2 a, double s) { return {a.x * s, a.y * s}; }
-inline double Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-inline double Length(Vec2 a) { return std::sqrt(Dot(a, a)); }
+inline Vec2 operator+(Vec2 a, Vec2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+inline Vec2 operator-(Vec2 a, Vec2 b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline Vec2 operator*(Vec2 a, double s) {
+    return {a.x * s, a.y * s};
+}
+inline double Dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+inline double Length(Vec2 a) {
+    return std::sqrt(Dot(a, a));
+}
 // Turns a vector clockwise on screen (y grows downwards) by the angle in degrees.
 Vec2 Rotate(Vec2 v, double degrees);
 
@@ -29,11 +39,19 @@ struct Rgb {
     double g = 0;
     double b = 0;
 };
-inline Rgb operator+(Rgb a, Rgb b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-inline Rgb operator*(Rgb a, double s) { return {a.r * s, a.g * s, a.b * s}; }
-inline Rgb operator*(Rgb a, Rgb b) { return {a.r * b.r, a.g * b.g, a.b * b.b}; }
+inline Rgb operator+(Rgb a, Rgb b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+inline Rgb operator*(Rgb a, double s) {
+    return {a.r * s, a.g * s, a.b * s};
+}
+inline Rgb operator*(Rgb a, Rgb b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b};
+}
 // A colour from 0-255 components.
-constexpr Rgb C(int r, int g, int b) { return {r / 255.0, g / 255.0, b / 255.0}; }
+constexpr Rgb C(int r, int g, int b) {
+    return {r / 255.0, g / 255.0, b / 255.0};
+}
 Rgb Mix(Rgb a, Rgb b, double t);
 // A colour along a ramp of evenly spaced stops, t from 0 to 1.
 Rgb Ramp(const std::vector<Rgb>& stops, double t);
@@ -56,14 +74,36 @@ double Box(Vec2 p, Vec2 centre, Vec2 half, double rounding = 0);
 double Segment(Vec2 p, Vec2 a, Vec2 b, double halfWidth);
 // Any simple polygon, either winding.
 double Polygon(Vec2 p, const std::vector<Vec2>& points);
-inline double Union(double a, double b) { return std::fmin(a, b); }
-inline double Subtract(double a, double b) { return std::fmax(a, -b); }
-inline double Intersect(double a, double b) { return std::fmax(a, b); }
+inline double Union(double a, double b) {
+    return std::fmin(a, b);
+}
+inline double Subtract(double a, double b) {
+    return std::fmax(a, -b);
+}
+inline double Intersect(double a, double b) {
+    return std::fmax(a, b);
+}
 double SmoothUnion(double a, double b, double k);
 // Mirrors a point across the vertical line x = axis: left and right halves of symmetric shapes.
-inline Vec2 MirrorX(Vec2 p, double axis) { return {axis - std::fabs(p.x - axis), p.y}; }
+inline Vec2 MirrorX(Vec2 p, double axis) {
+    return {axis - std::fabs(p.x - axis), p.y};
+}
 // The direction in which the distance grows, unit length.
 Vec2 Gradient(const Sdf& sdf, Vec2 p);
+
+// A shape's distance sampled once on a fine grid over a width x height area and read back with
+// bilinear interpolation: costly shapes looked up many times (sweeps, bevels) stay fast.
+class SampledField {
+public:
+    SampledField(const Sdf& sdf, int width, int height, int perPixel);
+    double operator()(Vec2 p) const;
+
+private:
+    int columns_;
+    int rows_;
+    double scale_;
+    std::vector<float> values_;
+};
 
 // Premultiplied colour and coverage over a transparent (black) background.
 class Layer {

@@ -53,11 +53,11 @@ void PutSlot(raster::Bitmap& bitmap, int slot, const char* const (&rows)[4]) {
 }
 
 // The frame every weapon icon shares, pixel for pixel, so laying one over another changes only
-// the slots: a one-pixel rim with cut corners, light at the top and darker below.
+// the slots: a one-pixel rim with cut corners in power-up green, light at the top and darker below.
 raster::Bitmap IconFrame() {
     raster::Bitmap frame(kIconW, kIconH);
     const auto shade = [](int y) {
-        const Rgb c = Mix(C(225, 232, 248), C(96, 106, 140), y / 15.0);
+        const Rgb c = Mix(C(190, 255, 210), C(30, 150, 90), y / 15.0);
         return raster::Rgb(static_cast<int>(c.r * 255), static_cast<int>(c.g * 255),
                            static_cast<int>(c.b * 255));
     };
@@ -124,8 +124,8 @@ raster::Bitmap DrawFreeLimitBreak() {
         layer.Fill([=](Vec2 p) { return Segment(p, c, end, 0.3); }, C(255, 140, 255));
     }
     // The lightning bolt of a LimitBreak.
-    const std::vector<Vec2> bolt = {{12.6, 3.6}, {6.6, 12.6}, {10.2, 12.6}, {8.2, 19.4},
-                                    {14.6, 9.8}, {11.0, 9.8}};
+    const std::vector<Vec2> bolt = {{12.6, 3.6}, {6.6, 12.6}, {10.2, 12.6},
+                                    {8.2, 19.4}, {14.6, 9.8}, {11.0, 9.8}};
     const auto boltD = [bolt](Vec2 p) { return Polygon(p, bolt); };
     layer.Glow(boltD, C(255, 230, 80), 0.9, 0.8);
     layer.Fill([&](Vec2 p) { return boltD(p) - 0.5; }, C(90, 40, 0));

@@ -5,13 +5,13 @@
 
 namespace art {
 
-raster::Bitmap DrawTitle();    // 486 x 71, the "ZENTRIX!" logo
-raster::Bitmap DrawShip();     // 25 x 40, art in rows 1-38 so player and wingman boxes show it all
-raster::Bitmap DrawAlien();    // 41 x 37
-raster::Bitmap DrawBullet();   // 7 x 7
-raster::Bitmap DrawLaser();    // 5 x 20
-raster::Bitmap DrawRocket();   // 21 x 792: 36 frames of 21 x 22, frame i turned 10 * i degrees
-raster::Bitmap DrawTarget();   // 47 x 470: 10 frames of 47 x 47, the lock-on closing in
+raster::Bitmap DrawTitle();   // 486 x 71, the "ZENTRIX!" logo
+raster::Bitmap DrawShip();    // 25 x 40, art in rows 1-38 so player and wingman boxes show it all
+raster::Bitmap DrawAlien();   // 41 x 37
+raster::Bitmap DrawBullet();  // 7 x 7
+raster::Bitmap DrawLaser();   // 5 x 20
+raster::Bitmap DrawRocket();  // 21 x 792: 36 frames of 21 x 22, frame i turned 10 * i degrees
+raster::Bitmap DrawTarget();  // 47 x 470: 10 frames of 47 x 47, the lock-on closing in
 raster::Bitmap DrawAlienShot();  // 8 x 8
 
 // The weapon icons of the combination pickups, 10 x 16 each: one shared frame with three slots,

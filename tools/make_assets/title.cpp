@@ -22,15 +22,20 @@ struct Glyph {
 constexpr double kStem = 2.5;  // vertical strokes
 constexpr double kBar = 2.7;   // horizontal strokes, a touch heavier as the letters are wide
 
-Poly Rect(double l, double t, double r, double b) { return {{l, t}, {r, t}, {r, b}, {l, b}}; }
+Poly Rect(double l, double t, double r, double b) {
+    return {{l, t}, {r, t}, {r, b}, {l, b}};
+}
 
 std::vector<Glyph> Letters() {
     std::vector<Glyph> g;
     {  // Z: the diagonal meets the bars with full width so the joins stay crisp
         const double w = 7.4;
         g.push_back({w,
-                     {Rect(0, 0, w, kBar), Rect(0, 10 - kBar, w, 10),
-                      {{w - 3.3, kBar - 0.01}, {w, kBar - 0.01}, {3.3, 10 - kBar + 0.01},
+                     {Rect(0, 0, w, kBar),
+                      Rect(0, 10 - kBar, w, 10),
+                      {{w - 3.3, kBar - 0.01},
+                       {w, kBar - 0.01},
+                       {3.3, 10 - kBar + 0.01},
                        {0, 10 - kBar + 0.01}}},
                      {}});
     }
@@ -44,26 +49,33 @@ std::vector<Glyph> Letters() {
     {  // N
         const double w = 7.6;
         g.push_back({w,
-                     {Rect(0, 0, kStem, 10), Rect(w - kStem, 0, w, 10),
+                     {Rect(0, 0, kStem, 10),
+                      Rect(w - kStem, 0, w, 10),
                       {{0, 0}, {3.1, 0}, {w, 10}, {w - 3.1, 10}}},
                      {}});
     }
     {  // T
         const double w = 7.4;
-        g.push_back({w, {Rect(0, 0, w, kBar), Rect(w / 2 - kStem / 2, 0, w / 2 + kStem / 2, 10)}, {}});
+        g.push_back(
+            {w, {Rect(0, 0, w, kBar), Rect(w / 2 - kStem / 2, 0, w / 2 + kStem / 2, 10)}, {}});
     }
     {  // R: a chamfered bowl with a counter cut out, and a kicked leg
         const double w = 7.4;
         const double bowlBottom = 6.0;
-        g.push_back({w,
-                     {Rect(0, 0, kStem, 10),
-                      {{0, 0}, {w - 1.6, 0}, {w, 1.6}, {w, bowlBottom - 1.6},
-                       {w - 1.6, bowlBottom}, {0, bowlBottom}},
-                      {{2.6, bowlBottom - 0.6}, {5.3, bowlBottom - 0.6}, {w + 0.2, 10}, {w - 2.9, 10}}},
-                     {Rect(kStem, kBar, w - kStem, bowlBottom - kBar + 0.55)}});
+        g.push_back(
+            {w,
+             {Rect(0, 0, kStem, 10),
+              {{0, 0},
+               {w - 1.6, 0},
+               {w, 1.6},
+               {w, bowlBottom - 1.6},
+               {w - 1.6, bowlBottom},
+               {0, bowlBottom}},
+              {{2.6, bowlBottom - 0.6}, {5.3, bowlBottom - 0.6}, {w + 0.2, 10}, {w - 2.9, 10}}},
+             {Rect(kStem, kBar, w - kStem, bowlBottom - kBar + 0.55)}});
     }
     g.push_back({kStem, {Rect(0, 0, kStem, 10)}, {}});  // I
-    {  // X
+    {                                                   // X
         const double w = 7.8;
         g.push_back({w,
                      {{{0, 0}, {3.2, 0}, {w, 10}, {w - 3.2, 10}},
@@ -97,7 +109,8 @@ double BoxDistance(Vec2 p, double l, double t, double r, double b) {
 
 class Logo {
 public:
-    Logo(double top, double height, double canvasWidth, double margin) : top_(top), sy_(height / 10) {
+    Logo(double top, double height, double canvasWidth, double margin)
+        : top_(top), sy_(height / 10) {
         const std::vector<Glyph> letters = Letters();
         double units = 0;
         for (const Glyph& g : letters) units += g.width;
@@ -182,18 +195,18 @@ raster::Bitmap DrawTitle() {
     constexpr int kWidth = 486;
     constexpr int kHeight = 71;
     const Logo logo(8, 50, kWidth, 8);
-    const Sdf face = [&logo](Vec2 p) { return logo.Distance(p); };
+    const SampledField field([&logo](Vec2 p) { return logo.Distance(p); }, kWidth, kHeight, 4);
+    const Sdf face = [&field](Vec2 p) { return field(p); };
     const double top = logo.Top();
     const double height = logo.Height();
 
     Layer layer(kWidth, kHeight);
 
     // The extrusion: the face's shape swept down and to the right, with its own outline.
-    const Sdf extrusion = [&logo](Vec2 p) {
+    const Sdf extrusion = [&field](Vec2 p) {
         double d = 1e9;
-        for (double k = 0; k <= Logo::kDepth; k += 0.5) {
-            d = std::min(d, logo.Distance({p.x - k * 0.75, p.y - k}));
-        }
+        for (double k = 0; k <= Logo::kDepth; k += 0.5)
+            d = std::min(d, field({p.x - k * 0.75, p.y - k}));
         return d;
     };
     const Sdf extrusionOutline = [&](Vec2 p) { return extrusion(p) - Logo::kOutline; };
@@ -217,9 +230,10 @@ raster::Bitmap DrawTitle() {
     layer.Fill(face, [&](Vec2 p, double d) {
         const double t = Clamp01((p.y - top) / height);
         // Chrome: bright sky above a sharp horizon, dark ground rising to a warm glow below.
-        Rgb c = t < 0.52 ? Ramp({C(255, 255, 255), C(200, 240, 255), C(110, 190, 255)}, t / 0.52)
-                         : Ramp({C(22, 30, 110), C(70, 60, 190), C(190, 110, 240), C(255, 190, 250)},
-                                (t - 0.52) / 0.48);
+        Rgb c = t < 0.52
+                    ? Ramp({C(255, 255, 255), C(200, 240, 255), C(110, 190, 255)}, t / 0.52)
+                    : Ramp({C(22, 30, 110), C(70, 60, 190), C(190, 110, 240), C(255, 190, 250)},
+                           (t - 0.52) / 0.48);
         // Bevel: the rim catches light from the top left and falls into shade at the bottom right.
         const double rim = 3.0;
         if (-d < rim) {
@@ -236,7 +250,8 @@ raster::Bitmap DrawTitle() {
     layer.Fill([&](Vec2 p) { return Intersect(face(p) + 1.0, std::fabs(p.y - horizon) - 0.5); },
                C(255, 255, 255));
     // On the top left corners of Z and I and the top right of the exclamation mark.
-    const Vec2 glints[] = {logo.Corner(0, 0, 0) + Vec2{3.5, 2.5}, logo.Corner(5, 0, 0) + Vec2{3.5, 2.5},
+    const Vec2 glints[] = {logo.Corner(0, 0, 0) + Vec2{3.5, 2.5},
+                           logo.Corner(5, 0, 0) + Vec2{3.5, 2.5},
                            logo.Corner(7, 0, 1) + Vec2{-3.0, 2.5}};
     for (const Vec2& g : glints) {
         layer.AddLight([&](Vec2 p) { return Sparkle(p, g, 1.2); }, C(255, 255, 255), 1.4, 0.9);

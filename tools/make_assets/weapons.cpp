@@ -13,8 +13,11 @@ raster::Bitmap DrawBullet() {
     Layer layer(7, 7);
     const Vec2 c = {3.5, 3.3};
     const auto slug = [c](Vec2 p) { return Ellipse(p, c, {1.85, 2.45}); };
-    layer.Glow([c](Vec2 p) { return Ellipse(p, {3.5, 3.8}, {1.6, 2.4}); }, C(255, 110, 10), 0.7,
-               0.85);
+    layer.Glow(
+        [c](Vec2 p) {
+            return Ellipse(p, {3.5, 3.8}, {1.6, 2.4});
+        },
+        C(255, 110, 10), 0.7, 0.85);
     layer.Fill(slug, [c](Vec2 p, double) {
         const double r = Length({(p.x - c.x) / 1.85, (p.y - c.y + 0.5) / 2.45});
         return Ramp({C(255, 255, 250), C(255, 248, 170), C(255, 200, 50), C(240, 110, 20)},
@@ -41,15 +44,20 @@ namespace {
 
 // The rocket standing upright about its centre, in its own coordinates (y grows toward the tail).
 double RocketBody(Vec2 q) {
-    return Polygon(q, {{0, -9.2}, {1.0, -7.8}, {1.6, -5.6}, {1.6, 2.8}, {-1.6, 2.8}, {-1.6, -5.6},
-                       {-1.0, -7.8}});
+    return Polygon(
+        q,
+        {{0, -9.2}, {1.0, -7.8}, {1.6, -5.6}, {1.6, 2.8}, {-1.6, 2.8}, {-1.6, -5.6}, {-1.0, -7.8}});
 }
 double RocketFins(Vec2 q) {
     const Vec2 m = {std::fabs(q.x), q.y};
     return Polygon(m, {{1.3, -0.6}, {3.7, 2.3}, {3.7, 4.1}, {1.3, 2.6}});
 }
-double RocketNozzle(Vec2 q) { return Box(q, {0, 3.3}, {1.1, 0.65}, 0.2); }
-double RocketFlame(Vec2 q) { return Ellipse(q, {0, 6.3}, {1.25, 3.1}); }
+double RocketNozzle(Vec2 q) {
+    return Box(q, {0, 3.3}, {1.1, 0.65}, 0.2);
+}
+double RocketFlame(Vec2 q) {
+    return Ellipse(q, {0, 6.3}, {1.25, 3.1});
+}
 
 void DrawRocketFrame(Layer& layer, double degrees) {
     const Vec2 centre = {10.5, 11.0};
@@ -67,21 +75,27 @@ void DrawRocketFrame(Layer& layer, double degrees) {
         return Ramp({C(255, 255, 220), C(255, 220, 90), C(255, 130, 30), C(220, 50, 20)}, t);
     });
     layer.Fill([&](Vec2 p) { return hull(p) - 0.7; }, C(16, 14, 26), 5);
-    layer.Fill(fins, [&](Vec2 p, double) {
-        const Vec2 q = local(p);
-        return Mix(C(235, 60, 50), C(140, 20, 30), Clamp01((q.y + 0.6) / 4.7));
-    }, 5);
+    layer.Fill(
+        fins,
+        [&](Vec2 p, double) {
+            const Vec2 q = local(p);
+            return Mix(C(235, 60, 50), C(140, 20, 30), Clamp01((q.y + 0.6) / 4.7));
+        },
+        5);
     layer.Fill(nozzle, C(90, 90, 105), 5);
-    layer.Fill(body, [&](Vec2 p, double) {
-        const Vec2 q = local(p);
-        // A lit cylinder: brightest a little left of the middle.
-        const double across = std::clamp((q.x + 0.35) / 1.6, -1.0, 1.0);
-        const double shade = 0.45 + 0.55 * std::sqrt(1 - across * across);
-        Rgb c = C(240, 242, 250);
-        if (q.y < -5.6) c = C(250, 70, 55);                 // red nose cone
-        if (q.y > -1.2 && q.y < -0.2) c = C(60, 70, 100);   // a dark band
-        return c * shade;
-    }, 5);
+    layer.Fill(
+        body,
+        [&](Vec2 p, double) {
+            const Vec2 q = local(p);
+            // A lit cylinder: brightest a little left of the middle.
+            const double across = std::clamp((q.x + 0.35) / 1.6, -1.0, 1.0);
+            const double shade = 0.45 + 0.55 * std::sqrt(1 - across * across);
+            Rgb c = C(240, 242, 250);
+            if (q.y < -5.6) c = C(250, 70, 55);                // red nose cone
+            if (q.y > -1.2 && q.y < -0.2) c = C(60, 70, 100);  // a dark band
+            return c * shade;
+        },
+        5);
 }
 
 }  // namespace
@@ -165,14 +179,18 @@ raster::Bitmap DrawAlienShot() {
     Layer layer(8, 8);
     const Vec2 c = {4, 4};
     layer.Glow([c](Vec2 p) { return Circle(p, c, 1.6); }, C(190, 30, 255), 1.0, 0.9);
-    layer.Fill([c](Vec2 p) { return Circle(p, c, 2.7); }, [c](Vec2 p, double) {
-        return Ramp({C(255, 255, 255), C(255, 150, 240), C(240, 50, 200), C(150, 20, 200)},
-                    Length(p - c) / 2.7);
-    });
-    layer.AddLight([c](Vec2 p) {
-        const Vec2 q = {std::fabs(p.x - c.x), std::fabs(p.y - c.y)};
-        return std::min(q.x * 4 + q.y, q.x + q.y * 4) / 2.5 - 1.6;
-    }, C(255, 200, 255), 0.5, 0.6);
+    layer.Fill([c](Vec2 p) { return Circle(p, c, 2.7); },
+               [c](Vec2 p, double) {
+                   return Ramp(
+                       {C(255, 255, 255), C(255, 150, 240), C(240, 50, 200), C(150, 20, 200)},
+                       Length(p - c) / 2.7);
+               });
+    layer.AddLight(
+        [c](Vec2 p) {
+            const Vec2 q = {std::fabs(p.x - c.x), std::fabs(p.y - c.y)};
+            return std::min(q.x * 4 + q.y, q.x + q.y * 4) / 2.5 - 1.6;
+        },
+        C(255, 200, 255), 0.5, 0.6);
     return layer.ToBitmap();
 }
 

@@ -109,7 +109,10 @@ LRESULT CALLBACK GameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
 INT_PTR CALLBACK NameDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM /*lParam*/) {
     switch (msg) {
         case WM_INITDIALOG:
-            return FALSE;  // the focus is left where the system puts it
+            // Straight into the name box: left to the system, the focus lands on the button and
+            // the first keys typed are lost.
+            SetFocus(GetDlgItem(dialog, IDC_NAME));
+            return FALSE;
         case WM_COMMAND:
             if (LOWORD(wParam) == IDC_ENTER) {
                 char text[kNameBufferSize] = {};
