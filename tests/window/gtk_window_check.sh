@@ -3,12 +3,13 @@
 # xdotool, screenshots read back by gtk_shot_check.
 #   play: the title screen, G held until play starts, the pointer kept out of the play area,
 #         then a close request; the program must end with status 0.
-#   menu: Help > Controls opens its box and a close request shuts it, then Game > Exit ends
-#         the program with status 0.
+#   menu: Game > Exit ends the program with status 0.
+#   help: Help > Controls opens its box and a close request shuts it; a close request to the
+#         window then ends the program with status 0.
 #   host: gtk_host_probe in place of the game: the presented pixels, key codes and key state,
 #         mouse moves, cursor placement, held keys forgotten when a menu opens, the name
 #         dialog's rules and a message box that leaves the window's menu usable.
-# Usage: gtk_window_check.sh play|menu|host ZENTRIX|PROBE XHELPER GTK_SHOT_CHECK ASSETS_DIR
+# Usage: gtk_window_check.sh play|menu|help|host ZENTRIX|PROBE XHELPER GTK_SHOT_CHECK ASSETS_DIR
 set -euo pipefail
 scenario="$1"
 zentrix="$(realpath "$2")"
@@ -162,13 +163,21 @@ case "$scenario" in
     step "the title screen"
     start_game
     title_screen
-    game_x="$(field "$found" game 2)"
-    game_y="$(field "$found" game 3)"
-    help_x="$(field "$found" help 2)"
-    help_y="$(field "$found" help 3)"
+
+    step "Game > Exit"
+    open_menu "$(field "$found" game 2)" "$(field "$found" game 3)" game
+    [ "$(item "$items" 2 2)" != "" ] && [ "$(item "$items" 3 2)" = "" ] ||
+      fail "the Game menu does not hold three items: $items"
+    xdotool mousemove "$(item "$items" 2 3)" "$(item "$items" 2 4)" click 1
+    expect_exit_zero "Game > Exit"
+    ;;
+  help)
+    step "the title screen"
+    start_game
+    title_screen
 
     step "Help > Controls"
-    open_menu "$help_x" "$help_y" help
+    open_menu "$(field "$found" help 2)" "$(field "$found" help 3)" help
     [ "$(item "$items" 2 2)" != "" ] && [ "$(item "$items" 3 2)" = "" ] ||
       fail "the Help menu does not hold three items: $items"
     xdotool mousemove "$(item "$items" 0 3)" "$(item "$items" 0 4)" click 1
@@ -177,12 +186,9 @@ case "$scenario" in
     sleep 0.5
     if "$xhelper" wait "Controls" 0 >/dev/null 2>&1; then fail "the Controls box stayed open"; fi
 
-    step "Game > Exit"
-    open_menu "$game_x" "$game_y" game
-    [ "$(item "$items" 2 2)" != "" ] && [ "$(item "$items" 3 2)" = "" ] ||
-      fail "the Game menu does not hold three items: $items"
-    xdotool mousemove "$(item "$items" 2 3)" "$(item "$items" 2 4)" click 1
-    expect_exit_zero "Game > Exit"
+    step "a close request after the box"
+    "$xhelper" close "Zentrix!" || fail "could not ask the window to close"
+    expect_exit_zero "the close request"
     ;;
   host)
     step "the frame as presented"
