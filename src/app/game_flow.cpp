@@ -18,9 +18,13 @@ constexpr raster::Color kGameOverRed = 0x0A0AFF;
 constexpr raster::Rect kTitleRect{0, 0, 486, 71};
 
 // Held now, or pressed since the previous query.
-bool AttackKeyActive() { return platform::GetAsyncKeyState(kAttackKey) != 0; }
+bool AttackKeyActive() {
+    return platform::GetAsyncKeyState(kAttackKey) != 0;
+}
 
-bool GuardPassed(std::uint32_t since) { return platform::GetTickCount() - since > 500; }
+bool GuardPassed(std::uint32_t since) {
+    return platform::GetTickCount() - since > 500;
+}
 
 }  // namespace
 

@@ -6,8 +6,12 @@ namespace {
 constexpr double kDegrees = 57.29577951308232;
 constexpr double kRadians = 0.017453292519943295;
 
-double D(double t) { return std::atan(t) * kDegrees; }
-int Trunc(double v) { return static_cast<int>(v); }
+double D(double t) {
+    return std::atan(t) * kDegrees;
+}
+int Trunc(double v) {
+    return static_cast<int>(v);
+}
 }  // namespace
 
 double Distance(float x1, float y1, float x2, float y2) {

@@ -12,7 +12,9 @@ int Rand() {
     return static_cast<int>((state >> 16) & 0x7FFFu);
 }
 
-void SeedRandom(std::uint32_t seed) { state = seed; }
+void SeedRandom(std::uint32_t seed) {
+    state = seed;
+}
 
 int RandomInRange(int low, int high) {
     if (!rangeSeeded) {

@@ -65,11 +65,14 @@ void Canvas::DrawLine(int x1, int y1, int x2, int y2, const raster::Pen& pen, ra
     raster::Line(backBuffer_, pen, x1, y1, x2, y2);
 }
 
-void Canvas::DrawRect(const raster::Pen& pen, const raster::Brush& brush, const raster::Rect& rect) {
+void Canvas::DrawRect(const raster::Pen& pen, const raster::Brush& brush,
+                      const raster::Rect& rect) {
     raster::Rectangle(backBuffer_, pen, brush, rect);
 }
 
-void Canvas::SetPixel(int x, int y, raster::Color color) { raster::SetPixel(backBuffer_, x, y, color); }
+void Canvas::SetPixel(int x, int y, raster::Color color) {
+    raster::SetPixel(backBuffer_, x, y, color);
+}
 
 void Canvas::Present(bool clear) {
     if (!attached_) return;

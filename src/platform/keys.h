@@ -18,6 +18,8 @@ constexpr int kVkS = 0x53;
 constexpr int kVkW = 0x57;
 
 // Letters and digits of the main keyboard row have their ASCII upper-case codes.
-constexpr int VkForLetter(char c) { return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c; }
+constexpr int VkForLetter(char c) {
+    return (c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c;
+}
 
 }  // namespace platform

@@ -18,7 +18,9 @@ constexpr Color Rgb(int r, int g, int b) {
 constexpr Pixel ToPixel(Color c) {
     return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
 }
-constexpr Color ToColor(Pixel p) { return ToPixel(p); }  // the swap is its own inverse
+constexpr Color ToColor(Pixel p) {
+    return ToPixel(p);
+}  // the swap is its own inverse
 
 // Left, top, right, bottom; right and bottom exclusive.
 struct Rect {
@@ -33,7 +35,7 @@ struct Rect {
 
 class Bitmap {
 public:
-    Bitmap() = default;  // the null bitmap: draws nothing
+    Bitmap() = default;             // the null bitmap: draws nothing
     Bitmap(int width, int height);  // all black; a size below 1 gives the null bitmap
     Bitmap(Bitmap&& other) noexcept;
     Bitmap& operator=(Bitmap&& other) noexcept;
@@ -45,7 +47,9 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
     Pixel* Row(int y) { return pixels_.get() + static_cast<std::ptrdiff_t>(y) * width_; }
-    const Pixel* Row(int y) const { return pixels_.get() + static_cast<std::ptrdiff_t>(y) * width_; }
+    const Pixel* Row(int y) const {
+        return pixels_.get() + static_cast<std::ptrdiff_t>(y) * width_;
+    }
     Pixel* Data() { return pixels_.get(); }
     const Pixel* Data() const { return pixels_.get(); }
 

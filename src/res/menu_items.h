@@ -1,3 +1,4 @@
+/* clang-format off */
 /* The menu bar, item by item, in one place: the resource script and the Linux host both expand it.
    The includer defines MENU_SEPARATOR, MENU_POPUP(text), MENU_END and MENU_ITEM(text, id).
    No accelerators and no mnemonics. */

@@ -1,6 +1,7 @@
+#include "app/game_flow.h"
+
 #include <gtest/gtest.h>
 
-#include "app/game_flow.h"
 #include "app/shell.h"
 #include "gfx/canvas.h"
 #include "platform/headless/headless_host.h"

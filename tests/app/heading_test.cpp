@@ -1,10 +1,12 @@
+#include "app/heading.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "app/heading.h"
-
-TEST(Heading, DistanceOfThreeFourFive) { EXPECT_DOUBLE_EQ(Distance(0, 0, 3, 4), 5.0); }
+TEST(Heading, DistanceOfThreeFourFive) {
+    EXPECT_DOUBLE_EQ(Distance(0, 0, 3, 4), 5.0);
+}
 
 struct HeadingCase {
     float x2;
@@ -19,14 +21,14 @@ TEST_P(HeadingToTest, FromOrigin) {
     EXPECT_EQ(HeadingTo(0, 0, c.x2, c.y2), c.heading) << "to (" << c.x2 << ", " << c.y2 << ")";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    CompassAndTruncation, HeadingToTest,
-    testing::Values(HeadingCase{10, 0, 90}, HeadingCase{0, 10, 180}, HeadingCase{-10, 0, 270},
-                    HeadingCase{0, -10, 360}, HeadingCase{10, -10, 45}, HeadingCase{10, 10, 135},
-                    HeadingCase{-10, 10, 225}, HeadingCase{-10, -10, 315},
-                    // the angle truncated before or after the offset
-                    HeadingCase{10, -1, 85}, HeadingCase{10, 1, 95}, HeadingCase{-10, 1, 265},
-                    HeadingCase{-10, -1, 275}));
+INSTANTIATE_TEST_SUITE_P(CompassAndTruncation, HeadingToTest,
+                         testing::Values(HeadingCase{10, 0, 90}, HeadingCase{0, 10, 180},
+                                         HeadingCase{-10, 0, 270}, HeadingCase{0, -10, 360},
+                                         HeadingCase{10, -10, 45}, HeadingCase{10, 10, 135},
+                                         HeadingCase{-10, 10, 225}, HeadingCase{-10, -10, 315},
+                                         // the angle truncated before or after the offset
+                                         HeadingCase{10, -1, 85}, HeadingCase{10, 1, 95},
+                                         HeadingCase{-10, 1, 265}, HeadingCase{-10, -1, 275}));
 
 TEST(Heading, SamePointGivesAFixedHeading) {
     EXPECT_EQ(HeadingTo(5, 5, 5, 5), HeadingTo(5, 5, 5, 5));

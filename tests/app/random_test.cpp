@@ -1,8 +1,8 @@
+#include "app/random.h"
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include "app/random.h"
 
 TEST(Random, FirstDrawAfterSeedingWithOneIs41) {
     SeedRandom(1);

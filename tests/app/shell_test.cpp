@@ -1,7 +1,8 @@
+#include "app/shell.h"
+
 #include <gtest/gtest.h>
 
 #include "app/game_flow.h"
-#include "app/shell.h"
 #include "platform/headless/headless_host.h"
 #include "platform/keys.h"
 #include "res/resource.h"
@@ -29,13 +30,14 @@ TEST_P(FramePacing, SleepsForWhatIsLeftOfFifteenMilliseconds) {
     EXPECT_EQ(hl::Now() - c.start, std::max<std::uint32_t>(c.work, 15));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Budget, FramePacing,
-    testing::Values(PaceCase{0, 4, {11}}, PaceCase{0, 0, {15}}, PaceCase{0, 14, {1}},
-                    PaceCase{0, 15, {}}, PaceCase{0, 40, {}},
-                    // across the wrap of the 32-bit counter
-                    PaceCase{0xFFFFFFFEu, 4, {11}}, PaceCase{0xFFFFFFF0u, 20, {}},
-                    PaceCase{0xFFFFFFFFu, 15, {}}));
+INSTANTIATE_TEST_SUITE_P(Budget, FramePacing,
+                         testing::Values(PaceCase{0, 4, {11}}, PaceCase{0, 0, {15}},
+                                         PaceCase{0, 14, {1}}, PaceCase{0, 15, {}},
+                                         PaceCase{0, 40, {}},
+                                         // across the wrap of the 32-bit counter
+                                         PaceCase{0xFFFFFFFEu, 4, {11}},
+                                         PaceCase{0xFFFFFFF0u, 20, {}},
+                                         PaceCase{0xFFFFFFFFu, 15, {}}));
 
 TEST(WindowProcedure, EveryKeyMessageIsHandledKnownOrNot) {
     StartGame();

@@ -1,6 +1,7 @@
+#include "gfx/canvas.h"
+
 #include <gtest/gtest.h>
 
-#include "gfx/canvas.h"
 #include "platform/headless/headless_host.h"
 #include "raster/shapes.h"
 #include "support/game_test.h"

@@ -1,9 +1,10 @@
+#include "gfx/starfield.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
 
-#include "gfx/starfield.h"
 #include "platform/headless/headless_host.h"
 #include "support/game_test.h"
 

@@ -1,6 +1,7 @@
+#include "platform/headless/headless_host.h"
+
 #include <gtest/gtest.h>
 
-#include "platform/headless/headless_host.h"
 #include "platform/keys.h"
 
 namespace hl = platform::headless;

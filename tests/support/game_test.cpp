@@ -1,16 +1,18 @@
 #include "support/game_test.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <system_error>
-
-#include <unistd.h>
 
 #include "app/shell.h"
 #include "platform/headless/headless_host.h"
 
 namespace zentrix_test {
 
-std::filesystem::path AssetsDir() { return ZENTRIX_ASSETS_DIR; }
+std::filesystem::path AssetsDir() {
+    return ZENTRIX_ASSETS_DIR;
+}
 
 RunFolder::RunFolder(bool withPictures) : previous_(std::filesystem::current_path()) {
     static std::atomic<int> counter{0};

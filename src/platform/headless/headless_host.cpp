@@ -60,7 +60,9 @@ State& S() {
     return state;
 }
 
-bool Due(const Pending& p) { return static_cast<std::uint32_t>(S().clock - p.postedAt) >= p.delay; }
+bool Due(const Pending& p) {
+    return static_cast<std::uint32_t>(S().clock - p.postedAt) >= p.delay;
+}
 
 // Key state follows a key message from the moment it is due, as the keyboard would.
 void ApplyDueKeys() {
@@ -105,14 +107,18 @@ void Reset(std::uint32_t startTick) {
     s.namesShown = 0;
 }
 
-std::uint32_t Now() { return S().clock; }
+std::uint32_t Now() {
+    return S().clock;
+}
 
 void AdvanceClock(std::uint32_t milliseconds) {
     S().clock += milliseconds;
     ApplyDueKeys();
 }
 
-const std::vector<std::uint32_t>& Sleeps() { return S().sleeps; }
+const std::vector<std::uint32_t>& Sleeps() {
+    return S().sleeps;
+}
 
 void Post(const Message& message, std::optional<std::uint32_t> atTick) {
     Pending p;
@@ -143,13 +149,19 @@ void PostKeyUp(int vk, std::optional<std::uint32_t> atTick) {
 void PostCommand(std::uint32_t command, std::optional<std::uint32_t> atTick) {
     Post(Make(MessageKind::Command, command), atTick);
 }
-void PostClose(std::optional<std::uint32_t> atTick) { Post(Make(MessageKind::Close), atTick); }
+void PostClose(std::optional<std::uint32_t> atTick) {
+    Post(Make(MessageKind::Close), atTick);
+}
 void PostMouseMove(int x, int y, std::optional<std::uint32_t> atTick) {
     Post(Make(MessageKind::MouseMove, 0, x, y), atTick);
 }
-std::size_t PendingMessages() { return S().queue.size(); }
+std::size_t PendingMessages() {
+    return S().queue.size();
+}
 
-void OnSleep(std::function<void(std::uint32_t)> hook) { S().onSleep = std::move(hook); }
+void OnSleep(std::function<void(std::uint32_t)> hook) {
+    S().onSleep = std::move(hook);
+}
 
 bool IsKeyDown(int vk) {
     ApplyDueKeys();
@@ -157,24 +169,48 @@ bool IsKeyDown(int vk) {
     return it != S().keys.end() && it->second.down;
 }
 
-bool WindowExists() { return S().window != nullptr; }
-bool WindowShown() { return S().window && S().window->shown; }
-std::string WindowTitle() { return S().window ? S().window->title : std::string(); }
-int CursorX() { return S().cursorX; }
-int CursorY() { return S().cursorY; }
-int CursorMoves() { return S().cursorMoves; }
+bool WindowExists() {
+    return S().window != nullptr;
+}
+bool WindowShown() {
+    return S().window && S().window->shown;
+}
+std::string WindowTitle() {
+    return S().window ? S().window->title : std::string();
+}
+int CursorX() {
+    return S().cursorX;
+}
+int CursorY() {
+    return S().cursorY;
+}
+int CursorMoves() {
+    return S().cursorMoves;
+}
 
-int PresentedFrames() { return S().presented; }
-const raster::Bitmap& LastFrame() { return S().lastFrame; }
-bool SaveLastFrame(const std::string& path) { return raster::SaveBmp(path, S().lastFrame); }
+int PresentedFrames() {
+    return S().presented;
+}
+const raster::Bitmap& LastFrame() {
+    return S().lastFrame;
+}
+bool SaveLastFrame(const std::string& path) {
+    return raster::SaveBmp(path, S().lastFrame);
+}
 
-const std::vector<ShownBox>& Boxes() { return S().boxes; }
-void OnBox(std::function<void(const ShownBox&)> hook) { S().onBox = std::move(hook); }
+const std::vector<ShownBox>& Boxes() {
+    return S().boxes;
+}
+void OnBox(std::function<void(const ShownBox&)> hook) {
+    S().onBox = std::move(hook);
+}
 
 void ScriptNameDialog(std::vector<std::string> answers) {
     S().nameAnswers.assign(answers.begin(), answers.end());
 }
-int NameDialogsShown() { return S().namesShown; }
+int NameDialogsShown() {
+    return S().namesShown;
+}
 
 }  // namespace headless
 
@@ -218,7 +254,9 @@ void DispatchMessage(const Message& message) {
     if (S().window && S().window->proc) S().window->proc(message);
 }
 
-std::uint32_t GetTickCount() { return S().clock; }
+std::uint32_t GetTickCount() {
+    return S().clock;
+}
 
 void Sleep(std::uint32_t milliseconds) {
     S().sleeps.push_back(milliseconds);
