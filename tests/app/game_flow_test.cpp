@@ -6,6 +6,7 @@
 #include "gfx/canvas.h"
 #include "platform/headless/headless_host.h"
 #include "platform/keys.h"
+#include "player/ship.h"
 #include "support/game_test.h"
 
 namespace hl = platform::headless;
@@ -110,4 +111,20 @@ TEST(GameOverScreen, ShowsItsTextsAndEndsWithAFreshTitleScreen) {
     // 35 game-over passes up to 510, then a complete title screen of its own 500 ms guard.
     EXPECT_EQ(hl::Now(), 510u + 510u);
     EXPECT_EQ(waveCounter, 0);
+}
+
+TEST(GameOverScreen, ACloseEndsItAtOnceAndTheTitleScreensResetStillRuns) {
+    zentrix_test::RunFolder folder(true);
+    StartGame(0);
+    playerShip.Reset(theCanvas, 100, 100);
+    playerShip.shields = 0;
+    playerShip.AddScore(77);
+    hl::PostClose(45);
+    GameOverScreen();
+    EXPECT_TRUE(quitFlag);
+    // The pass that drains the close finishes with its pacing; the title screen loops no more.
+    EXPECT_EQ(hl::Now(), 60u);
+    EXPECT_EQ(playerShip.shields, 30);
+    EXPECT_EQ(playerShip.GetScore(), 0);
+    EXPECT_EQ(playerShip.GetPosition().x, 310);
 }
