@@ -10,6 +10,7 @@
 
 #include "platform/host.h"
 #include "platform/keys.h"
+#include "probe_window.h"
 
 namespace {
 
@@ -84,30 +85,15 @@ bool ProbeProc(const platform::Message& m) {
     return false;
 }
 
-// Every pixel tells where it is, so the screenshot shows both the place and the byte order.
-raster::Bitmap ProbeFrame(int width, int height) {
-    raster::Bitmap frame(width, height);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) frame.SetColor(x, y, raster::Rgb(x, y, 0x80 | (x >> 8)));
-    return frame;
-}
-
 }  // namespace
 
 int platform::GameMain() {
-    window = CreateGameWindow("Zentrix!", 640, 480, ProbeProc);
-    ShowGameWindow(window);
     int width = 0;
     int height = 0;
-    GetClientSize(window, width, height);
-    Log("client " + std::to_string(width) + " " + std::to_string(height));
-    const raster::Bitmap frame = ProbeFrame(width, height);
+    probe::Open("Zentrix!", ProbeProc, window, width, height, Log);
+    const raster::Bitmap frame = probe::Frame(width, height);
     while (!closed) {
-        Message m;
-        while (PeekMessage(m)) {
-            TranslateMessage(m);
-            DispatchMessage(m);
-        }
+        probe::Pump();
         Present(window, frame);
         Sleep(10);
     }

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # The Linux program in a real window: Xvfb with no window manager, keys and clicks through
-# xdotool, screenshots read back by gtk_shot_check.
-#   play: the title screen, G held until play starts, the pointer kept out of the play area,
-#         then a close request; the program must end with status 0.
+# xdotool, screenshots read back by shot_check.
+#   play: the title screen, G held until play starts, the status line, W, A, S and D flying the
+#         ship, the pointer kept out of the play area, then a close request; the program must
+#         end with status 0.
 #   menu: Game > Exit ends the program with status 0.
 #   help: Help > Controls opens its box and a close request shuts it; a close request to the
 #         window then ends the program with status 0.
 #   host: gtk_host_probe in place of the game: the presented pixels, key codes and key state,
 #         mouse moves, cursor placement, held keys forgotten when a menu opens, the name
 #         dialog's rules and a message box that leaves the window's menu usable.
-# Usage: gtk_window_check.sh play|menu|help|host ZENTRIX|PROBE XHELPER GTK_SHOT_CHECK ASSETS_DIR
+# Usage: gtk_window_check.sh play|menu|help|host ZENTRIX|PROBE XHELPER SHOT_CHECK ASSETS_DIR
 set -euo pipefail
 scenario="$1"
 zentrix="$(realpath "$2")"
@@ -17,92 +18,32 @@ xhelper="$(realpath "$3")"
 check="$(realpath "$4")"
 assets="$(realpath "$5")"
 
-# Screenshots stay beside the test (the ctest working folder) for a look when something fails.
-shots="$PWD/gtk-shots-$scenario"
-rm -rf "$shots"
-mkdir -p "$shots"
-
-work="$(mktemp -d "${TMPDIR:-/tmp}/zentrix-gtk.XXXXXX")"
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "gtk_window_check: $*" >&2
-  if [ -s "$work/game.log" ]; then
-    echo "--- the game's output:" >&2
-    cat "$work/game.log" >&2
-  fi
-  exit 1
-}
-step() { echo "== $*"; }
+# shellcheck source=SCRIPTDIR/window_check_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/window_check_lib.sh" gtk_window_check "gtk-shots-$scenario"
 
 [ -x "$zentrix" ] || fail "no $zentrix"
 [ "$scenario" = host ] || [ -f "$assets/title.bmp" ] || fail "no $assets/title.bmp"
 
-# Xvfb picks a free display itself and writes its number to descriptor 3.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=":$(head -n 1 "$work/display")"
-
+start_xvfb
 # GTK quietly, without a session bus, a settings daemon or an accessibility bus; and the
 # sanitizers of the test build without leak reports, which GTK's caches would flood.
 export GDK_BACKEND=x11 NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
 export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
-mkdir "$work/run"
 [ "$scenario" = host ] || cp "$assets"/*.bmp "$work/run/"
 
+# The client area is the window's bottom 634 by 436 pixels, under the menu bar.
+client_w=634
+client_h=436
 start_game() {
-  (cd "$work/run" && exec "$zentrix") >"$work/game.log" 2>&1 &
-  game_pid=$!
-  "$xhelper" wait "Zentrix!" 20000 >/dev/null || fail "no window titled Zentrix!"
+  launch "Zentrix!" 20000 "$zentrix"
   local geometry
   geometry="$("$xhelper" geometry "Zentrix!")" || fail "no geometry of the window"
   read -r win_x win_y win_w win_h <<<"$geometry"
-  # The client area is the window's bottom 634 by 436 pixels, under the menu bar.
-  [ "$win_w" -eq 634 ] || fail "the window is $win_w pixels wide, not 634"
-  [ "$win_h" -gt 436 ] || fail "the window is $win_h pixels high: no room for a menu bar"
+  [ "$win_w" -eq "$client_w" ] || fail "the window is $win_w pixels wide, not $client_w"
+  [ "$win_h" -gt "$client_h" ] || fail "the window is $win_h pixels high: no room for a menu bar"
   client_x="$win_x"
-  client_y=$((win_y + win_h - 436))
-}
-
-# Waits for the game to end and checks its exit status.
-expect_exit_zero() {
-  for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$game_pid" 2>/dev/null && fail "the game is still running after $1"
-  local status=0
-  wait "$game_pid" || status=$?
-  game_pid=""
-  [ "$status" -eq 0 ] || fail "the game ended with status $status after $1"
-}
-
-shot() {
-  "$xhelper" shot "$shots/$1.bmp" || fail "no screenshot $1"
-  echo "$shots/$1.bmp"
-}
-
-# Field N of the line of gtk_shot_check's output that starts with KEY; of the line of item I.
-field() { awk -v k="$2" -v n="$3" '$1 == k { print $n; exit }' <<<"$1"; }
-item() { awk -v i="$2" -v n="$3" '$1 == "item" && $2 == i { print $n }' <<<"$1"; }
-
-title_screen() {
-  sleep 1
-  found="$("$check" title "$(shot title)" "$assets/title.bmp" "$client_x" "$client_y")" ||
-    fail "title screen not as expected"
+  client_y=$((win_y + win_h - client_h))
 }
 
 # Waits up to 3 s for the program to log this exact line.
@@ -115,35 +56,13 @@ expect_log() {
 }
 log_count() { grep -cxF -- "$1" "$work/game.log" || true; }
 
-# Presses and releases keys, slowly enough for the program to see each state.
-press() {
-  xdotool keydown "$1"
-  sleep 0.2
-  xdotool keyup "$1"
-  sleep 0.2
-}
-
-# Opens the menu whose name is at (x, y) and lists its items.
-open_menu() {
-  xdotool mousemove "$1" "$2" click 1
-  sleep 0.5
-  items="$("$check" menu "$(shot "menu-$3")" "$client_x" "$client_y" "$1")" ||
-    fail "the $3 menu did not open"
-}
-
 case "$scenario" in
   play)
     step "the title screen"
     start_game
     title_screen
 
-    step "G held: play starts"
-    xdotool keydown g
-    sleep 0.7
-    xdotool keyup g
-    sleep 0.5
-    "$check" playing "$(shot playing)" "$assets/title.bmp" "$client_x" "$client_y" ||
-      fail "play did not start"
+    play_and_fly
 
     step "the pointer is kept out of the play area"
     xdotool mousemove $((client_x + 300)) $((client_y + 200))
@@ -165,10 +84,8 @@ case "$scenario" in
     title_screen
 
     step "Game > Exit"
-    open_menu "$(field "$found" game 2)" "$(field "$found" game 3)" game
-    [ "$(item "$items" 2 2)" != "" ] && [ "$(item "$items" 3 2)" = "" ] ||
-      fail "the Game menu does not hold three items: $items"
-    xdotool mousemove "$(item "$items" 2 3)" "$(item "$items" 2 4)" click 1
+    open_menu game
+    click_item 2
     expect_exit_zero "Game > Exit"
     ;;
   help)
@@ -177,10 +94,8 @@ case "$scenario" in
     title_screen
 
     step "Help > Controls"
-    open_menu "$(field "$found" help 2)" "$(field "$found" help 3)" help
-    [ "$(item "$items" 2 2)" != "" ] && [ "$(item "$items" 3 2)" = "" ] ||
-      fail "the Help menu does not hold three items: $items"
-    xdotool mousemove "$(item "$items" 0 3)" "$(item "$items" 0 4)" click 1
+    open_menu help
+    click_item 0
     "$xhelper" wait "Controls" 5000 >/dev/null || fail "no box titled Controls"
     "$xhelper" close "Controls" || fail "could not ask the box to close"
     sleep 0.5
@@ -195,7 +110,7 @@ case "$scenario" in
     start_game
     expect_log "client 634 436"
     sleep 0.5
-    found="$("$check" frame "$(shot frame)" "$client_x" "$client_y")" ||
+    found="$("$check" frame "$(shot frame)" "$client_w" "$client_h" "$client_x" "$client_y")" ||
       fail "the presented frame is not on the screen as it was presented"
 
     step "key codes and key state"
@@ -222,7 +137,7 @@ case "$scenario" in
     step "a key held while a menu opens is released"
     xdotool keydown d
     expect_log "down 68 8001 8000"
-    open_menu "$(field "$found" help 2)" "$(field "$found" help 3)" help
+    open_menu help
     # The open menu holds the program still; the release is its first news after.
     xdotool key Escape
     expect_log "up 68 0000"
@@ -257,8 +172,8 @@ case "$scenario" in
     step "a message box leaves the window's menu usable"
     press m
     "$xhelper" wait "Probe" 5000 >/dev/null || fail "no box titled Probe"
-    open_menu "$(field "$found" game 2)" "$(field "$found" game 3)" game
-    xdotool mousemove "$(item "$items" 0 3)" "$(item "$items" 0 4)" click 1
+    open_menu game
+    click_item 0
     expect_log "command 40003 during box"
     "$xhelper" close "Probe" || fail "could not ask the box to close"
     expect_log "box closed"
@@ -273,5 +188,4 @@ case "$scenario" in
     ;;
 esac
 
-rm -rf "$shots"
-echo "gtk_window_check: $scenario passed"
+passed "$scenario"

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "../window/probe_window.h"
 #include "platform/host.h"
 #include "platform/keys.h"
 
@@ -46,23 +47,6 @@ bool Commit(const char* text) {
     return committed.size() >= 2;
 }
 
-// Quadrants of known colours, so the screenshot shows where the client area is and that the
-// raster's pixels reach the screen unchanged.
-raster::Bitmap TestFrame(int w, int h) {
-    raster::Bitmap b(w, h);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            const bool right = x >= w / 2;
-            const bool lower = y >= h / 2;
-            raster::Color c = !lower
-                                  ? (right ? raster::Rgb(0, 255, 0) : raster::Rgb(255, 0, 0))
-                                  : (right ? raster::Rgb(255, 255, 255) : raster::Rgb(0, 0, 255));
-            b.SetColor(x, y, c);
-        }
-    }
-    return b;
-}
-
 }  // namespace
 
 namespace platform {
@@ -72,24 +56,17 @@ int GameMain() {
     if (logFile == nullptr) return 3;
     bool ok = true;
 
-    window = CreateGameWindow("Zentrix probe", 640, 480, ProbeProc);
-    ShowGameWindow(window);
     int w = 0;
     int h = 0;
-    GetClientSize(window, w, h);
-    Log("client " + std::to_string(w) + " " + std::to_string(h));
+    probe::Open("Zentrix probe", ProbeProc, window, w, h, Log);
     ok = ok && w > 600 && w < 640 && h > 400 && h < 480;
 
     // The frame stays up, presented every 15 ms, until the script presses N.
-    const raster::Bitmap frame = TestFrame(w, h);
+    const raster::Bitmap frame = probe::Frame(w, h);
     Log("presenting");
     const std::uint32_t start = GetTickCount();
     while (!goOn && !closed && GetTickCount() - start < 20000) {
-        Message m;
-        while (PeekMessage(m)) {
-            TranslateMessage(m);
-            DispatchMessage(m);
-        }
+        probe::Pump();
         Present(window, frame);
         Sleep(15);
     }

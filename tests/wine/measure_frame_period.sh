@@ -18,41 +18,22 @@ if ! ninja -C "$build" zentrix_frametime >"$build/ninja.log" 2>&1; then
 fi
 exe="$build/src/platform/win32/zentrix_frametime.exe"
 
-work="$(mktemp -d "${TMPDIR:-/tmp}/zentrix-frames.XXXXXX")"
-xvfb_pid=""
-cleanup() {
-  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
-  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 200); do
-  [ -s "$work/display" ] && break
-  sleep 0.05
-done
-export DISPLAY=":$(head -n 1 "$work/display")"
-export WINEPREFIX="$work/prefix" WINEDEBUG=-all
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-wineboot -i >/dev/null 2>&1
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
-
-mkdir "$work/run"
+# shellcheck source=SCRIPTDIR/../window/window_check_lib.sh
+source "$root/tests/window/window_check_lib.sh" measure_frame_period
+start_xvfb
+start_wine
 cp "$pictures"/*.bmp "$work/run/" 2>/dev/null || true
-(cd "$work/run" && exec wine "$exe") &
+(cd "$work/run" && exec wine "$exe") >"$work/game.log" 2>&1 &
+game_pid=$!
 sleep 1.5
-xdotool keydown g
-sleep 0.7
-xdotool keyup g
+hold g 0.7
 # 600 frames at 15 ms take 9 s.
 for _ in $(seq 300); do
   [ -s "$work/run/frame_times.txt" ] && break
   sleep 0.1
 done
 sleep 0.2
-[ -s "$work/run/frame_times.txt" ] || { echo "no frame times written" >&2; exit 1; }
+[ -s "$work/run/frame_times.txt" ] || fail "no frame times written"
 
 # Skip the first 100 frames (start-up and the title screen); the rest are frames of play.
 awk 'NR > 1 && NR > 100 { printf "%.3f\n", ($1 - prev) / 1000.0 } { prev = $1 }' \
