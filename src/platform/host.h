@@ -29,6 +29,15 @@ struct Message {
     // Host-private copy of the native message, so that dispatching it reaches the native window
     // procedure (the win32 host keeps its MSG here).
     alignas(8) unsigned char native[64] = {};
+
+    static Message Of(MessageKind kind, std::uint32_t code = 0, int x = 0, int y = 0) {
+        Message m;
+        m.kind = kind;
+        m.code = code;
+        m.x = static_cast<std::uint16_t>(x);
+        m.y = static_cast<std::uint16_t>(y);
+        return m;
+    }
 };
 
 // The game's window procedure: true when it handled the message (result 0), false when the

@@ -49,12 +49,7 @@ std::map<int, KeyState> keys;
 cairo_surface_t* lastFrame = nullptr;  // what the client area shows
 
 void Queue(MessageKind kind, std::uint32_t code = 0, int x = 0, int y = 0) {
-    Message m;
-    m.kind = kind;
-    m.code = code;
-    m.x = static_cast<std::uint16_t>(x);
-    m.y = static_cast<std::uint16_t>(y);
-    messages.push_back(m);
+    messages.push_back(Message::Of(kind, code, x, y));
 }
 
 // Without a window manager nobody gives a new window the keyboard, so each takes it itself.

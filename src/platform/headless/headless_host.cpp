@@ -79,15 +79,6 @@ void ApplyDueKeys() {
     }
 }
 
-Message Make(MessageKind kind, std::uint32_t code = 0, int x = 0, int y = 0) {
-    Message m;
-    m.kind = kind;
-    m.code = code;
-    m.x = static_cast<std::uint16_t>(x);
-    m.y = static_cast<std::uint16_t>(y);
-    return m;
-}
-
 }  // namespace
 
 void Reset(std::uint32_t startTick) {
@@ -141,19 +132,19 @@ void Post(const Message& message, std::optional<std::uint32_t> atTick) {
 }
 
 void PostKeyDown(int vk, std::optional<std::uint32_t> atTick) {
-    Post(Make(MessageKind::KeyDown, static_cast<std::uint32_t>(vk)), atTick);
+    Post(Message::Of(MessageKind::KeyDown, static_cast<std::uint32_t>(vk)), atTick);
 }
 void PostKeyUp(int vk, std::optional<std::uint32_t> atTick) {
-    Post(Make(MessageKind::KeyUp, static_cast<std::uint32_t>(vk)), atTick);
+    Post(Message::Of(MessageKind::KeyUp, static_cast<std::uint32_t>(vk)), atTick);
 }
 void PostCommand(std::uint32_t command, std::optional<std::uint32_t> atTick) {
-    Post(Make(MessageKind::Command, command), atTick);
+    Post(Message::Of(MessageKind::Command, command), atTick);
 }
 void PostClose(std::optional<std::uint32_t> atTick) {
-    Post(Make(MessageKind::Close), atTick);
+    Post(Message::Of(MessageKind::Close), atTick);
 }
 void PostMouseMove(int x, int y, std::optional<std::uint32_t> atTick) {
-    Post(Make(MessageKind::MouseMove, 0, x, y), atTick);
+    Post(Message::Of(MessageKind::MouseMove, 0, x, y), atTick);
 }
 std::size_t PendingMessages() {
     return S().queue.size();
