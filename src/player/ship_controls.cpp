@@ -71,6 +71,22 @@ void PressNumberKey(Ship& ship, const NumberKey& key) {
     *key.ownFlag = true;
 }
 
+// The direction letter of a movement key, 0 for any other key.
+char DirectionOf(int virtualKey) {
+    switch (virtualKey) {
+        case platform::kVkA:
+            return 'l';
+        case platform::kVkD:
+            return 'r';
+        case platform::kVkW:
+            return 'u';
+        case platform::kVkS:
+            return 'd';
+        default:
+            return 0;
+    }
+}
+
 }  // namespace
 
 void ShipKeyDown(Ship& ship, int virtualKey) {
@@ -78,21 +94,13 @@ void ShipKeyDown(Ship& ship, int virtualKey) {
         PressNumberKey(ship, *key);
         return;
     }
+    if (const char direction = DirectionOf(virtualKey)) {
+        ship.SetDirectionKey(direction, true);
+        return;
+    }
     switch (virtualKey) {
         case platform::kVkControl:
             ship.SwapWeapon();
-            break;
-        case platform::kVkA:
-            ship.SetDirectionKey('l', true);
-            break;
-        case platform::kVkD:
-            ship.SetDirectionKey('r', true);
-            break;
-        case platform::kVkW:
-            ship.SetDirectionKey('u', true);
-            break;
-        case platform::kVkS:
-            ship.SetDirectionKey('d', true);
             break;
         case platform::kVkG:
             ship.SetFiring(true);
@@ -113,19 +121,11 @@ void ShipKeyUp(Ship& ship, int virtualKey) {
         *key->ownFlag = false;
         return;
     }
+    if (const char direction = DirectionOf(virtualKey)) {
+        ship.SetDirectionKey(direction, false);
+        return;
+    }
     switch (virtualKey) {
-        case platform::kVkA:
-            ship.SetDirectionKey('l', false);
-            break;
-        case platform::kVkD:
-            ship.SetDirectionKey('r', false);
-            break;
-        case platform::kVkW:
-            ship.SetDirectionKey('u', false);
-            break;
-        case platform::kVkS:
-            ship.SetDirectionKey('d', false);
-            break;
         case platform::kVkG:
             ship.SetFiring(false);
             break;
