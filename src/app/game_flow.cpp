@@ -1,6 +1,12 @@
 #include "app/game_flow.h"
 
+#include <algorithm>
+
 #include "app/shell.h"
+#include "core/random.h"
+#include "enemies/alien.h"
+#include "enemies/alien_shot.h"
+#include "enemies/pickup.h"
 #include "gfx/canvas.h"
 #include "gfx/starfield.h"
 #include "player/ship.h"
@@ -52,6 +58,9 @@ void TitleScreen() {
     TitlePicture title = LoadTitlePicture();
     playerShip.ResetScore();
     playerShip.Reset(theCanvas, 310, 360);
+    alienList.clear();
+    ClearAlienShots();
+    ClearPickups();
     waveCounter = 0;
 
     while (!quitFlag) {
@@ -64,13 +73,39 @@ void TitleScreen() {
     theCanvas.DrawRect(erasePen, eraseBrush, theCanvas.clientRect);
 }
 
+void SpawnWave() {
+    ++waveCounter;
+    // Above the top edge, wholly out of sight. A play area narrower than an alien still leaves
+    // column 0.
+    const int rightmost = std::max(0, theCanvas.clientRect.right - Alien::kSpriteRect.right);
+    for (int i = 0; i < waveCounter; ++i) {
+        alienList.emplace_back();
+        const int y = RandomInRange(-250, -150);
+        const int x = RandomInRange(0, rightmost);
+        alienList.back().Place(theCanvas, x, y);
+    }
+}
+
 void GameFrame() {
+    if (alienList.empty()) SpawnWave();
+
+    // Everything is blanked at its old place before anything moves.
     EraseStars();
     playerShip.Erase(theCanvas);
+    for (const Alien& alien : alienList) alien.Erase(theCanvas);
+    EraseAlienShots(theCanvas);
+
     MoveAndDrawStars();
     playerShip.DrawHud(theCanvas);
+    UpdatePickups(theCanvas);
+    for (std::size_t i = 0; i < alienList.size(); ++i) {
+        alienList[i].Update(theCanvas);
+        alienList[i].Draw(theCanvas);
+    }
     playerShip.Update(theCanvas);
     playerShip.Draw(theCanvas);
+    // A hit that ends the game runs the game-over screen and a new game's title screen in here.
+    UpdateAlienShots(theCanvas);
     theCanvas.Present(clearRequest);
     clearRequest = false;
 }
@@ -78,6 +113,7 @@ void GameFrame() {
 void GameOverScreen() {
     gameOverStartTick = platform::GetTickCount();
     AttackKeyActive();
+    ClearPickups();
 
     while (!quitFlag) {
         const std::uint32_t t0 = platform::GetTickCount();

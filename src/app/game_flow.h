@@ -17,5 +17,7 @@ TitlePicture LoadTitlePicture();
 void DrawTitleFrame(const TitlePicture& title);
 
 void TitleScreen();
+// Wave n of a game has n aliens, placed above the top edge.
+void SpawnWave();
 void GameFrame();
 void GameOverScreen();

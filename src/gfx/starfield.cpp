@@ -1,6 +1,6 @@
 #include "gfx/starfield.h"
 
-#include "app/random.h"
+#include "core/random.h"
 
 Star::Star() {
     // The ranges are fixed: the stars exist before the window does.

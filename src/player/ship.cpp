@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "gfx/canvas.h"
+#include "weapons/projectile.h"
 
 // Wingmen shift inside their rows; a throwing move would make the vector copy instead.
 static_assert(std::is_nothrow_move_constructible_v<Ship>);
@@ -13,6 +14,10 @@ static_assert(std::is_nothrow_move_assignable_v<Ship>);
 Ship::Ship() = default;
 
 Ship::Ship(bool bounded) : spriteRect{0, 0, 25, 39}, bounded(bounded) {}
+
+Ship::Ship(Ship&&) noexcept = default;
+Ship& Ship::operator=(Ship&&) noexcept = default;
+Ship::~Ship() = default;
 
 void Ship::Reset(Canvas& canvas, std::int32_t startX, std::int32_t startY) {
     bounds = canvas.clientRect;
@@ -35,6 +40,7 @@ void Ship::Reset(Canvas& canvas, std::int32_t startX, std::int32_t startY) {
     cannonSide = -1;
     moveLeft = moveRight = moveUp = moveDown = false;
     leftSuppressed = rightSuppressed = upSuppressed = downSuppressed = false;
+    ClearProjectiles();
 
     combos.fill(false);
     frontRow.clear();
@@ -46,6 +52,10 @@ void Ship::Reset(Canvas& canvas, std::int32_t startX, std::int32_t startY) {
     hudBrush = &raster::StockHollowBrush();
     if (!barPen) barPen = raster::Pen::Solid(1, raster::Rgb(255, 255, 0));
     if (!meterPen) meterPen = raster::Pen::Solid(1, raster::Rgb(255, 0, 255));
+}
+
+void Ship::ClearProjectiles() {
+    projectiles.clear();
 }
 
 bool Ship::TakeDamage(std::int32_t amount) {
@@ -119,7 +129,7 @@ void Ship::UnlockCombo(std::int32_t mode) {
     if (mode >= RepeaterLaserChained && mode <= LaserLinkedMissiles) combos[mode - 4] = true;
 }
 
-void Ship::Update(Canvas&) {
+void Ship::Update(Canvas& canvas) {
     // The edge is tested before the step, so the ship may end up to speed - 1 pixels past it.
     if (bounded) {
         if (moveLeft && x > 0) x -= speed;
@@ -132,6 +142,17 @@ void Ship::Update(Canvas&) {
         if (moveUp) y -= speed;
         if (moveDown) y += speed;
     }
+
+    // A spent projectile goes at once and the next one takes its place in this same pass; those
+    // fired below first move on the next frame.
+    for (std::size_t i = 0; i < projectiles.size();) {
+        if (projectiles[i]->Update(canvas)) {
+            ++i;
+        } else {
+            projectiles.erase(projectiles.begin() + static_cast<std::ptrdiff_t>(i));
+        }
+    }
+    if (firing) Fire(canvas);
 
     StepLimitBreakMeter();
     if (limitBreakReady && limitBreakKey) limitBreakActive = true;
@@ -148,6 +169,7 @@ void Ship::StepLimitBreakMeter() {
 
 void Ship::Draw(Canvas& canvas) {
     canvas.DrawSprite(bitmap, mask, x, y, spriteRect);
+    for (const auto& projectile : projectiles) projectile->Draw(canvas);
 }
 
 void Ship::Erase(Canvas& canvas) {
@@ -157,6 +179,7 @@ void Ship::Erase(Canvas& canvas) {
         frontRow[i].Erase(canvas);
         rearRow[i].Erase(canvas);
     }
+    for (const auto& projectile : projectiles) projectile->Erase(canvas);
     const raster::Rect& area = canvas.clientRect;
     eraseBox = {0, area.bottom - 17, area.right, area.bottom - 2};
     canvas.DrawRect(erasePen, eraseBrush, eraseBox);

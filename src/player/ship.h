@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "raster/bitmap.h"
@@ -11,6 +12,7 @@
 #include "raster/pen.h"
 
 class Canvas;
+class Projectile;
 
 enum WeaponMode : std::int32_t {
     PowerRepeater = 0,
@@ -36,16 +38,18 @@ public:
     // A wingman: drawn from row 0 of its picture, free to leave the play area unless bounded.
     explicit Ship(bool bounded);
 
-    // Moving carries the pictures, pens and wingmen along, so each is released exactly once.
-    Ship(Ship&&) noexcept = default;
-    Ship& operator=(Ship&&) noexcept = default;
+    // Moving carries the pictures, pens, projectiles and wingmen along, so each is released
+    // exactly once.
+    Ship(Ship&&) noexcept;
+    Ship& operator=(Ship&&) noexcept;
     Ship(const Ship&) = delete;
     Ship& operator=(const Ship&) = delete;
-    ~Ship() = default;
+    ~Ship();
 
     // Puts the ship at its start and clears everything that belongs to one game. The first call
     // loads the picture and makes the mask and pens; later calls keep them.
     void Reset(Canvas& canvas, std::int32_t startX, std::int32_t startY);
+    void ClearProjectiles();
 
     Position GetPosition() const { return {x, y}; }
     // Right and bottom are the ship's width and height.
@@ -73,12 +77,15 @@ public:
     void SwapWeapon();
     void UnlockCombo(std::int32_t mode);
 
-    // One frame: movement, then the LimitBreak meter and trigger.
+    // One frame: movement, the projectiles' flight, fire, then the LimitBreak meter and trigger.
     void Update(Canvas& canvas);
     void StepLimitBreakMeter();
+    // The ship, then its projectiles over it.
     void Draw(Canvas& canvas);
-    // Blanks the ship's box, its wingmen and the status strip.
+    // Blanks the ship's box, its wingmen, its projectiles and the status strip.
     void Erase(Canvas& canvas);
+    // Makes this frame's projectiles of the current weapon, each gun on its own clock.
+    void Fire(Canvas& canvas);
     // The status line along the bottom, and the prompt while a LimitBreak is ready.
     void DrawHud(Canvas& canvas);
 
@@ -115,6 +122,7 @@ public:
     std::int16_t cannonSide = 0;
     std::uint32_t lastShotA = 0;
     std::uint32_t lastShotB = 0;
+    std::vector<std::unique_ptr<Projectile>> projectiles;  // in the order fired
     std::vector<Ship> frontRow;
     std::vector<Ship> rearRow;
     std::array<bool, 5> combos{};  // the flag of mode m (4 to 8) is element m - 4

@@ -4,6 +4,7 @@
 
 #include "app/game_flow.h"
 #include "app/shell.h"
+#include "enemies/alien.h"
 #include "platform/headless/headless_host.h"
 #include "platform/keys.h"
 #include "player/ship.h"
@@ -96,9 +97,10 @@ TEST(NewGame, ShowsTheTitleScreenAtOnceAndRestartsTheGame) {
     EXPECT_FALSE(titleDuringPlay);
     EXPECT_TRUE(titleAfterCommand);
     EXPECT_GT(atCommand.x, 310);
-    // The restarted game: no score, full shields, back at the start, wave counting afresh.
+    // The restarted game: no score, full shields, back at the start, and at its first wave.
     EXPECT_EQ(playerShip.GetScore(), 0);
     EXPECT_EQ(playerShip.shields, 30);
     EXPECT_EQ(playerShip.GetPosition().y, 360);
-    EXPECT_EQ(waveCounter, 0);
+    EXPECT_EQ(waveCounter, 1);
+    EXPECT_EQ(alienList.size(), 1u);
 }

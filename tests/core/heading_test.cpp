@@ -1,4 +1,4 @@
-#include "app/heading.h"
+#include "core/heading.h"
 
 #include <gtest/gtest.h>
 
