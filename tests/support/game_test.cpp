@@ -5,8 +5,14 @@
 #include <atomic>
 #include <system_error>
 
+#include "app/game_flow.h"
 #include "app/shell.h"
+#include "enemies/alien.h"
+#include "enemies/alien_shot.h"
+#include "enemies/pickup.h"
+#include "gfx/canvas.h"
 #include "platform/headless/headless_host.h"
+#include "player/ship.h"
 
 namespace zentrix_test {
 
@@ -44,6 +50,22 @@ void FreshHost(std::uint32_t startTick) {
 void StartGame(std::uint32_t startTick) {
     FreshHost(startTick);
     StartUp();
+}
+
+void ClearCombat() {
+    alienList.clear();
+    ClearAlienShots();
+    ClearPickups();
+    playerShip.ClearProjectiles();
+    clearRequest = false;
+}
+
+void StartCombat(std::uint32_t startTick) {
+    StartGame(startTick);
+    playerShip.ResetScore();
+    playerShip.Reset(theCanvas, 310, 360);
+    ClearCombat();
+    waveCounter = 0;
 }
 
 int CountColor(const raster::Bitmap& bitmap, const raster::Rect& rect, raster::Color color) {

@@ -33,6 +33,12 @@ void FreshHost(std::uint32_t startTick = 0);
 // FreshHost, then the entry point's start-up: window shown, canvas attached, erase tools made.
 void StartGame(std::uint32_t startTick = 0);
 
+// StartGame with the player ship reset at its start and every list of the game empty: the
+// set-up of a new game without its title screen.
+void StartCombat(std::uint32_t startTick = 0);
+// Empties the alien, alien-shot and pickup lists and the ship's projectiles.
+void ClearCombat();
+
 // Counts pixels of the colour inside the rectangle of a bitmap.
 int CountColor(const raster::Bitmap& bitmap, const raster::Rect& rect, raster::Color color);
 // Counts pixels that are not black inside the rectangle.
