@@ -1,0 +1,169 @@
+#include "weapons/homing_missile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "enemies/alien.h"
+#include "gfx/canvas.h"
+#include "platform/headless/headless_host.h"
+#include "support/game_test.h"
+
+namespace {
+
+namespace hl = platform::headless;
+
+class HomingMissileTest : public ::testing::Test {
+protected:
+    void SetUp() override { zentrix_test::StartCombat(5000); }
+    void TearDown() override { zentrix_test::ClearCombat(); }
+
+    static Alien& AddAlien(float x, float y) {
+        alienList.emplace_back();
+        Alien& alien = alienList.back();
+        alien.Place(theCanvas, 0, 0);
+        alien.x = x;
+        alien.y = y;
+        return alien;
+    }
+
+    zentrix_test::RunFolder folder{true};
+};
+
+TEST_F(HomingMissileTest, StartsAtRestPointingUpAboveTheShip) {
+    const HomingMissile missile(theCanvas, 300, 300);
+    EXPECT_EQ(missile.x, 301);
+    EXPECT_EQ(missile.y, 279);
+    EXPECT_EQ(missile.headingFrame, 0);
+    EXPECT_EQ(missile.targetIndex, -1);
+    EXPECT_EQ(missile.vx, 0);
+    EXPECT_EQ(missile.vy, 0);
+    EXPECT_EQ(missile.launchTick, hl::Now());
+    EXPECT_EQ(missile.damage, 4);
+}
+
+TEST_F(HomingMissileTest, TurnsOneStepAFrameAndNeverHoldsItsCourse) {
+    struct Case {
+        const char* name;
+        float aimDx, aimDy;  // the aim point from the missile
+        int frame;
+        int turnedTo;
+    };
+    const Case cases[] = {
+        {"d = 0 turns clockwise", 100, 0, 9, 10},
+        {"d = 180 turns anticlockwise", -100, 0, 9, 8},
+        {"d = -180 turns anticlockwise", 100, 0, 27, 26},
+        {"d = 90 turns clockwise", 0, 100, 9, 10},
+        {"d = -90 turns anticlockwise", 0, 100, 27, 26},
+        {"35 clockwise becomes 0", 0, -100, 35, 0},
+        {"0 anticlockwise becomes 35", -100, 0, 0, 35},
+        {"d below -180 turns clockwise", 100, 0, 35, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        alienList.clear();
+        HomingMissile missile(theCanvas, 300, 300);
+        // The aim point is the alien's corner moved by (10, 7).
+        AddAlien(missile.x + c.aimDx - 10, missile.y + c.aimDy - 7);
+        missile.targetIndex = 0;
+        missile.targetCountSeen = 1;
+        missile.headingFrame = c.frame;
+        EXPECT_TRUE(missile.Update(theCanvas));
+        EXPECT_EQ(missile.headingFrame, c.turnedTo);
+    }
+}
+
+TEST_F(HomingMissileTest, WithoutAliensItClimbsFromRestUnderTheSpeedLimit) {
+    HomingMissile missile(theCanvas, 300, 300);
+    for (int frame = 1; frame <= 33; ++frame) {
+        ASSERT_TRUE(missile.Update(theCanvas));
+        EXPECT_NEAR(missile.vy, -0.3 * frame, 1e-4);
+    }
+    EXPECT_EQ(missile.targetIndex, -1);
+    EXPECT_EQ(missile.headingFrame, 0);
+    // Past 10 pixels a frame it is cut back to 6, and speeds up again.
+    ASSERT_TRUE(missile.Update(theCanvas));
+    EXPECT_NEAR(std::hypot(missile.vx, missile.vy), 6.0, 1e-4);
+    EXPECT_LT(missile.vy, 0);
+    double fastest = 0;
+    for (int frame = 0; frame < 200; ++frame) {
+        missile.Update(theCanvas);
+        fastest = std::max(fastest, std::hypot(double{missile.vx}, double{missile.vy}));
+    }
+    EXPECT_LE(fastest, 10.0);
+    EXPECT_GT(fastest, 9.5);
+}
+
+TEST_F(HomingMissileTest, GoesAtExactly17SecondsEvenWithAHitInReach) {
+    HomingMissile missile(theCanvas, 300, 300);
+    hl::AdvanceClock(16999);
+    EXPECT_TRUE(missile.Update(theCanvas));
+    AddAlien(missile.x - 10, missile.y - 10);  // overlapping it
+    missile.targetIndex = 0;
+    missile.targetCountSeen = 1;
+    hl::AdvanceClock(1);
+    EXPECT_FALSE(missile.Update(theCanvas));
+    EXPECT_EQ(alienList[0].health, 75);
+}
+
+TEST_F(HomingMissileTest, TheMarkerPlaysOnceThenHoldsAndRestartsWithANewChoice) {
+    AddAlien(100, 50);
+    HomingMissile missile(theCanvas, 400, 400);
+    for (int draw = 0; draw < 14; ++draw) {
+        missile.Update(theCanvas);
+        EXPECT_EQ(missile.markerFrame, std::min(draw, 9));  // the frame this draw shows
+        missile.Draw(theCanvas);
+    }
+    EXPECT_EQ(missile.targetIndex, 0);
+    // Another alien arrives: every missile chooses again and the marker starts over.
+    AddAlien(300, 50);
+    missile.Update(theCanvas);
+    EXPECT_EQ(missile.markerFrame, 0);
+    EXPECT_EQ(missile.targetCountSeen, 2);
+    EXPECT_GE(missile.targetIndex, 0);
+    EXPECT_LE(missile.targetIndex, 1);
+    // The last alien gone: no target and no steering.
+    alienList.clear();
+    const int frame = missile.headingFrame;
+    missile.Update(theCanvas);
+    EXPECT_EQ(missile.targetIndex, -1);
+    EXPECT_EQ(missile.headingFrame, frame);
+}
+
+TEST_F(HomingMissileTest, TheMarkerSitsOnTheTargetAndNeverOutsideTheList) {
+    AddAlien(100, 50);
+    HomingMissile missile(theCanvas, 400, 400);
+    missile.Update(theCanvas);
+    theCanvas.Present(true);
+    missile.Draw(theCanvas);
+    const raster::Bitmap& buffer = theCanvas.BackBuffer();
+    const raster::Rect markerBox{97, 45, 97 + 47, 45 + 47};
+    EXPECT_GT(zentrix_test::CountLit(buffer, markerBox), 0);
+    const int mx = static_cast<int>(missile.x);
+    const int my = static_cast<int>(missile.y);
+    const raster::Rect missileBox{mx, my, mx + 21, my + 22};
+    const int missileLit = zentrix_test::CountLit(buffer, missileBox);
+    EXPECT_GT(missileLit, 0);
+
+    // Another projectile killed aliens after this missile's update: its index lies past the end.
+    missile.targetIndex = 3;
+    theCanvas.Present(true);
+    missile.Draw(theCanvas);
+    EXPECT_EQ(zentrix_test::CountLit(buffer, theCanvas.clientRect), missileLit);
+}
+
+TEST_F(HomingMissileTest, EraseBlanksTheDrawnFrameAlsoAtANegativeBrokenPosition) {
+    const raster::Pen white = raster::Pen::Solid(1, 0xFFFFFF);
+    const raster::Brush fill = raster::Brush::Solid(0xFFFFFF);
+    theCanvas.DrawRect(white, fill, theCanvas.clientRect);
+    HomingMissile missile(theCanvas, 0, 0);
+    missile.x = -3.5f;  // drawn from column -3: columns -3 to 17
+    missile.y = -2.5f;  // rows -2 to 19
+    missile.Erase(theCanvas);
+    const raster::Bitmap& buffer = theCanvas.BackBuffer();
+    EXPECT_EQ(zentrix_test::CountLit(buffer, {0, 0, 18, 20}), 0);
+    EXPECT_EQ(buffer.GetColor(18, 0), 0xFFFFFFu);
+    EXPECT_EQ(buffer.GetColor(0, 20), 0xFFFFFFu);
+}
+
+}  // namespace
