@@ -2,8 +2,9 @@
 # The Linux program in a real window: Xvfb with no window manager, keys and clicks through
 # xdotool, screenshots read back by shot_check.
 #   play: the title screen, G held until play starts, the status line, W, A, S and D flying the
-#         ship, the pointer kept out of the play area, then a close request; the program must
-#         end with status 0.
+#         ship, aliens coming with their health bars and held fire raising the score, the
+#         pointer kept out of the play area, then a close request; the program must end with
+#         status 0.
 #   menu: Game > Exit ends the program with status 0.
 #   help: Help > Controls opens its box and a close request shuts it; a close request to the
 #         window then ends the program with status 0.
@@ -63,6 +64,7 @@ case "$scenario" in
     title_screen
 
     play_and_fly
+    fight
 
     step "the pointer is kept out of the play area"
     xdotool mousemove $((client_x + 300)) $((client_y + 200))

@@ -16,6 +16,9 @@
 //   shot_check playing <shot.bmp> <title.bmp> CX CY W H
 //       Play has begun: neither the title picture nor its text is left, and the status line reads
 //       "Shields: 30" in green, a full LimitBreak bar, "Weapon: Power Repeater" and "Score: 0".
+//   shot_check combat <shot.bmp> <alien.bmp> CX CY W H
+//       An alien is in the client area with its health bar under it, and the status line's
+//       score is no longer "0". Prints "alien X Y" in client coordinates.
 //   shot_check ship <shot.bmp> <ship.bmp> CX CY W H [FROMX FROMY]
 //       Prints "ship X Y", where the player's ship is in client coordinates. With a place it
 //       came from, nothing of it may be left there.
@@ -378,8 +381,9 @@ bool IsShadeOf(Rgb c, Rgb ink) {
 
 // One text of the status line: its exact colour in its box, and the ink's shape that of this
 // text in the game's font, with nothing of its colour in a margin to its right, where a longer
-// text would go on. A star under the ink spoils a pixel or two.
-int CheckText(const Bitmap& shot, const Client& c, std::string_view text, int x, Rgb ink) {
+// text would go on. A star under the ink spoils a pixel or two. Empty when it matches, else why.
+std::string TextMismatch(const Bitmap& shot, const Client& c, std::string_view text, int x,
+                         Rgb ink) {
     const int top = c.y + c.h - 18;
     const int width = raster::TextWidth(text) + 12;
     Bitmap expected(width, raster::kFontCellHeight);
@@ -396,9 +400,14 @@ int CheckText(const Bitmap& shot, const Client& c, std::string_view text, int x,
         }
     }
     const std::string what = "'" + std::string(text) + "' at client x " + std::to_string(x);
-    if (exact < 5) return Fail(what + ": " + std::to_string(exact) + " pixels of its colour");
-    if (wrong > 3) return Fail(what + ": " + std::to_string(wrong) + " pixels unlike the text");
-    return 0;
+    if (exact < 5) return what + ": " + std::to_string(exact) + " pixels of its colour";
+    if (wrong > 3) return what + ": " + std::to_string(wrong) + " pixels unlike the text";
+    return "";
+}
+
+int CheckText(const Bitmap& shot, const Client& c, std::string_view text, int x, Rgb ink) {
+    const std::string why = TextMismatch(shot, c, text, x, ink);
+    return why.empty() ? 0 : Fail(why);
 }
 
 // The LimitBreak bar, full: a yellow frame around nine magenta rows.
@@ -445,6 +454,30 @@ int CheckPlaying(const Bitmap& shot, const Bitmap& titleBmp, const Client& c) {
         if (CheckText(shot, c, t.text, t.x, t.ink) != 0) return 1;
     }
     return CheckBar(shot, c);
+}
+
+int CheckCombat(const Bitmap& shot, const Bitmap& alienBmp, const Client& c) {
+    // Missiles' lock-on markers may cover an alien's edges.
+    const Sprite alien(alienBmp, 0, alienBmp.Height());
+    double match = 0.0;
+    const Point at = alien.Find(shot, {c.x, c.y, c.x + c.w, c.y + c.h - 20}, match);
+    if (match < 0.8)
+        return Fail("no alien in the client area (best match " + std::to_string(match) + ")");
+    std::printf("alien %d %d\n", at.x - c.x, at.y - c.y);
+    // Its health bar runs from its left edge, seven rows under the picture.
+    const Rgb barColours[] = {{0, 255, 0}, {255, 175, 0}, {255, 0, 0}};
+    int bar = 0;
+    for (int x = at.x; x < at.x + alienBmp.Width(); ++x) {
+        const Rgb p = At(shot, x, at.y + alienBmp.Height() + 7);
+        if (std::find(std::begin(barColours), std::end(barColours), p) != std::end(barColours)) ++bar;
+    }
+    if (bar < 3) return Fail("no health bar under the alien");
+    if (CheckText(shot, c, "Score:", 530, kCyan) != 0) return 1;
+    if (Count(shot, {c.x + 576, c.y + c.h - 18, c.x + c.w, c.y + c.h - 2},
+              [](Rgb p) { return p == kYellow; }) < 5)
+        return Fail("no score on the status line");
+    if (TextMismatch(shot, c, "0", 576, kYellow).empty()) return Fail("the score is still 0");
+    return 0;
 }
 
 int FindShip(const Bitmap& shot, const Bitmap& shipBmp, const Client& c, const Point* from) {
@@ -506,6 +539,11 @@ int main(int argc, char** argv) {
         if (!title) return 1;
         return CheckPlaying(shot, title, {Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7)});
     }
+    if (what == "combat" && argc == 8) {
+        const Bitmap alien = Load(argv[3]);
+        if (!alien) return 1;
+        return CheckCombat(shot, alien, {Arg(argv, 4), Arg(argv, 5), Arg(argv, 6), Arg(argv, 7)});
+    }
     if (what == "ship" && (argc == 8 || argc == 10)) {
         const Bitmap ship = Load(argv[3]);
         if (!ship) return 1;
@@ -516,6 +554,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: shot_check title SHOT TITLE W H [CX CY] | frame SHOT W H [CX CY] | "
                  "menu SHOT CX CY LEFT | playing SHOT TITLE CX CY W H | "
+                 "combat SHOT ALIEN CX CY W H | "
                  "ship SHOT SHIP CX CY W H [FROMX FROMY]\n");
     return 2;
 }

@@ -182,6 +182,26 @@ play_and_fly() {
   [ "$ship_y" -gt $((y + 15)) ] && [ "$ship_x" -eq "$x" ] || fail "S did not fly the ship down"
 }
 
+# Play goes on: aliens come down from above with their health bars, and with Homing Missiles
+# chosen and G held the score on the status line is no longer 0 within 30 s of fire.
+fight() {
+  step "aliens come; held fire scores"
+  press 4
+  xdotool keydown g
+  local seen=""
+  for i in $(seq 15); do
+    sleep 2
+    if "$check" combat "$(shot "combat-$i")" "$assets/alien.bmp" "$client_x" "$client_y" \
+      "$client_w" "$client_h" >"$work/combat.txt" 2>&1; then
+      seen="$i"
+      break
+    fi
+  done
+  xdotool keyup g
+  [ -n "$seen" ] || fail "no alien with a changed score in 30 s: $(cat "$work/combat.txt")"
+  echo "$(cat "$work/combat.txt"), after $((seen * 2)) s of fire"
+}
+
 passed() {
   [ -z "$shots" ] || rm -rf "$shots"
   echo "$check_name: $1 passed"

@@ -2,7 +2,8 @@
 # The Windows build in a real window: Wine in Xvfb with a fresh prefix, keys through xdotool,
 # screenshots read back by shot_check. The host probe comes first: it shows a frame of known
 # pixels, which tells the client size, then a message box and the name dialog. The game then
-# starts play, where the status line is checked and W, A, S and D fly the ship, and is left
+# starts play, where the status line is checked, W, A, S and D fly the ship and held fire scores
+# on the aliens that come, and is left
 # through Game > Exit; a second run is left through a close request. Both must end the process
 # with status 0.
 # Usage: wine_window_check.sh ZENTRIX_EXE HOST_PROBE_EXE XHELPER SHOT_CHECK ASSETS_DIR
@@ -64,6 +65,7 @@ title_screen
 echo "client area at ($client_x, $client_y), $client_w by $client_h"
 
 play_and_fly
+fight
 
 step "Game > Exit"
 open_menu game
