@@ -29,6 +29,9 @@ class ShipInGameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         player_test::WriteShipPicture();
+        // Other suites may have left the game's own picture loaded; this one draws its own.
+        playerShip.bitmap = raster::Bitmap();
+        playerShip.mask = raster::Bitmap();
         key1Held = key2Held = key3Held = key4Held = false;
         zentrix_test::StartGame();
         // Leave the title screen with the attack key, then let it go.
