@@ -44,7 +44,7 @@ font:
 
 assets:
 	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) make_assets
-	$(TESTBUILD)/tools/make_assets/make_assets assets
+	$(TESTBUILD)/tools/make_assets/make_assets assets packaging/icons
 
 clean:
 	rm -rf build $(RUN)
