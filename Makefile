@@ -1,9 +1,10 @@
 # Zentrix: the commands of README.md.
-.PHONY: play test bench windows play-windows font assets clean
+.PHONY: play test bench windows play-windows deb font assets clean
 
 JOBS ?= $(shell nproc)
 NATIVE := build/native
 TESTBUILD := build/test
+DEBBUILD := build/deb
 RUN := run
 
 $(NATIVE)/build.ninja:
@@ -37,6 +38,19 @@ play-windows:
 	bash scripts/build-windows.sh
 	bash scripts/play-windows.sh
 
+# The Debian package, from a Release build with Debian's hardening flags.
+deb:
+	@bash scripts/install-deps.sh deb
+	DEB_BUILD_MAINT_OPTIONS=hardening=+all; export DEB_BUILD_MAINT_OPTIONS; \
+	cmake -S . -B $(DEBBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTRIX_TESTS=OFF \
+	  -DCMAKE_C_FLAGS="$$(dpkg-buildflags --get CFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_CXX_FLAGS="$$(dpkg-buildflags --get CXXFLAGS) $$(dpkg-buildflags --get CPPFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$(dpkg-buildflags --get LDFLAGS)" >/dev/null
+	ninja -C $(DEBBUILD) -j $(JOBS)
+	rm -f $(DEBBUILD)/package/*.deb
+	cpack --config $(DEBBUILD)/CPackConfig.cmake -B $(DEBBUILD)/package >/dev/null
+	@ls $(DEBBUILD)/package/*.deb
+
 # Regenerates the committed font and pictures.
 font:
 	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) bake_font
@@ -44,7 +58,7 @@ font:
 
 assets:
 	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) make_assets
-	$(TESTBUILD)/tools/make_assets/make_assets assets
+	$(TESTBUILD)/tools/make_assets/make_assets assets packaging/icons
 
 clean:
 	rm -rf build $(RUN)

@@ -1,15 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing need; only what is missing, quietly.
-# Usage: install-deps.sh [play|test|windows|bench]
+# Usage: install-deps.sh [play|test|windows|bench|deb]
 set -euo pipefail
 
 need=(cmake ninja-build g++ make pkg-config libgtk-3-dev libstb-dev fonts-dejavu-core)
 case "${1:-play}" in
   test) need+=(libgtest-dev libbenchmark-dev xvfb xdotool libx11-dev libfreetype-dev
-               g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip) ;;
+               g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip
+               dpkg-dev file lintian desktop-file-utils) ;;
   windows) need+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip) ;;
   play-windows) need+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip wine wine64) ;;
   bench) need+=(libbenchmark-dev libgtest-dev) ;;
+  # CPack's DEB generator: dpkg-shlibdeps finds the dependencies, file tells it the programs.
+  deb) need+=(dpkg-dev file) ;;
   play) ;;
   *) echo "install-deps.sh: unknown set '$1'" >&2; exit 2 ;;
 esac

@@ -13,9 +13,7 @@ constexpr Rgb kInk = C(14, 18, 34);  // the outline every craft wears, crisp on 
 
 }  // namespace
 
-raster::Bitmap DrawShip() {
-    // Rows 0 and 39 stay empty: the player shows rows 1-39 and a wingman rows 0-38.
-    Layer layer(25, 40);
+void PaintShip(Layer& layer) {
     constexpr double kAxis = 12.5;
 
     const std::vector<Vec2> fuselage = {
@@ -111,8 +109,13 @@ raster::Bitmap DrawShip() {
             },
             C(255, 235, 160), 0.5, 1.0);
     }
+}
 
+raster::Bitmap DrawShip() {
+    Layer layer(25, 40);
+    PaintShip(layer);
     raster::Bitmap bitmap = layer.ToBitmap();
+    // Rows 0 and 39 stay empty: the player shows rows 1-39 and a wingman rows 0-38.
     for (int x = 0; x < 25; ++x) {
         bitmap.SetColor(x, 0, 0);
         bitmap.SetColor(x, 39, 0);

@@ -144,6 +144,11 @@ Layer::Layer(int width, int height)
       colour_(static_cast<std::size_t>(width * height)),
       alpha_(static_cast<std::size_t>(width * height), 0.0) {}
 
+void Layer::SetView(Vec2 origin, double scale) {
+    origin_ = origin;
+    scale_ = scale;
+}
+
 void Layer::Over(int x, int y, Rgb colour, double alpha) {
     if (x < 0 || y < 0 || x >= width_ || y >= height_ || alpha <= 0) return;
     alpha = std::min(alpha, 1.0);
@@ -164,12 +169,12 @@ void Layer::Fill(const Sdf& sdf, const Shader& shader, int ss) {
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
             // A pixel whose centre lies more than a half-diagonal outside cannot be touched.
-            if (sdf({x + 0.5, y + 0.5}) > 0.75) continue;
+            if (ToPixels(sdf(ToDrawing({x + 0.5, y + 0.5}))) > 0.75) continue;
             Rgb sum;
             int inside = 0;
             for (int j = 0; j < ss; ++j) {
                 for (int i = 0; i < ss; ++i) {
-                    const Vec2 p = {x + (i + 0.5) * step, y + (j + 0.5) * step};
+                    const Vec2 p = ToDrawing({x + (i + 0.5) * step, y + (j + 0.5) * step});
                     const double d = sdf(p);
                     if (d < 0) {
                         sum = sum + shader(p, d);
@@ -190,7 +195,7 @@ void Layer::Fill(const Sdf& sdf, Rgb colour, int ss) {
 void Layer::Glow(const Sdf& sdf, Rgb colour, double radius, double strength) {
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
-            const double d = sdf({x + 0.5, y + 0.5});
+            const double d = sdf(ToDrawing({x + 0.5, y + 0.5}));
             const double a = strength * std::exp(-std::fmax(d, 0) / radius);
             if (a > kFaintest) Over(x, y, colour, a);
         }
@@ -200,7 +205,7 @@ void Layer::Glow(const Sdf& sdf, Rgb colour, double radius, double strength) {
 void Layer::AddLight(const Sdf& sdf, Rgb colour, double radius, double strength) {
     for (int y = 0; y < height_; ++y) {
         for (int x = 0; x < width_; ++x) {
-            const double d = sdf({x + 0.5, y + 0.5});
+            const double d = sdf(ToDrawing({x + 0.5, y + 0.5}));
             const double a = strength * std::exp(-std::fmax(d, 0) / radius);
             if (a > kFaintest) Add(x, y, colour, a);
         }
@@ -231,6 +236,24 @@ raster::Bitmap Layer::ToBitmap() const {
     raster::Bitmap bitmap(width_, height_);
     WriteTo(bitmap, 0);
     return bitmap;
+}
+
+std::vector<std::uint8_t> Layer::ToRgba() const {
+    auto quantise = [](double v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
+    };
+    std::vector<std::uint8_t> rgba;
+    rgba.reserve(colour_.size() * 4);
+    for (std::size_t i = 0; i < colour_.size(); ++i) {
+        const double a = alpha_[i];
+        // Added light can outshine the coverage under it; the clamp keeps it a colour.
+        const Rgb c = a > 0 ? colour_[i] * (1 / a) : Rgb{};
+        rgba.push_back(quantise(c.r));
+        rgba.push_back(quantise(c.g));
+        rgba.push_back(quantise(c.b));
+        rgba.push_back(quantise(a));
+    }
+    return rgba;
 }
 
 }  // namespace art

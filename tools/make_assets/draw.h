@@ -112,6 +112,11 @@ public:
     int Width() const { return width_; }
     int Height() const { return height_; }
 
+    // Where later shapes land: the drawing's point p falls on pixel origin + p * scale, and
+    // shapes, shaders and glows keep working in the drawing's own units. The same drawing so
+    // paints at any size; the default view is the pixel grid itself.
+    void SetView(Vec2 origin, double scale);
+
     // Paints the shape over what is there, sampling each pixel on a grid of ss by ss points.
     void Fill(const Sdf& sdf, const Shader& shader, int ss = 4);
     void Fill(const Sdf& sdf, Rgb colour, int ss = 4);
@@ -128,10 +133,19 @@ public:
     // transparent colour, are lifted to a near-black.
     void WriteTo(raster::Bitmap& bitmap, int top) const;
     raster::Bitmap ToBitmap() const;
+    // Straight (not premultiplied) red, green, blue and alpha bytes, row by row from the top:
+    // pictures that carry their own transparency, such as the desktop icon.
+    std::vector<std::uint8_t> ToRgba() const;
 
 private:
+    // A pixel-grid point in the drawing's units, and a drawing distance in pixels.
+    Vec2 ToDrawing(Vec2 pixel) const { return (pixel - origin_) * (1 / scale_); }
+    double ToPixels(double distance) const { return distance * scale_; }
+
     int width_;
     int height_;
+    Vec2 origin_;
+    double scale_ = 1;
     std::vector<Rgb> colour_;
     std::vector<double> alpha_;
 };

@@ -1,11 +1,13 @@
-// Draws every picture of the game and writes them as BMP files into the given folder.
+// Draws every picture of the game and writes them as BMP files into the given folder; with a
+// second folder, also the desktop icon there, as PNG files at the sizes a desktop asks for.
 //
-//   make_assets <folder>
+//   make_assets <folder> [<icon folder>]
 
 #include <cstdio>
 #include <string>
 
 #include "pictures.h"
+#include "png.h"
 #include "raster/bmp.h"
 
 namespace {
@@ -20,11 +22,22 @@ bool Write(const std::string& folder, const char* name, const raster::Bitmap& bi
     return true;
 }
 
+bool WriteIcon(const std::string& folder, int size) {
+    const std::string name = "zentrix_" + std::to_string(size) + ".png";
+    const std::string path = folder + "/" + name;
+    if (!art::SavePng(path, size, size, art::DrawIcon(size))) {
+        std::fprintf(stderr, "make_assets: cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("%-15s %3d x %3d\n", name.c_str(), size, size);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: make_assets <folder>\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: make_assets <folder> [<icon folder>]\n");
         return 2;
     }
     const std::string folder = argv[1];
@@ -44,5 +57,8 @@ int main(int argc, char** argv) {
     ok &= Write(folder, "upg_m.bmp", art::DrawWeaponIcon(WeaponIcon::kMissiles));
     ok &= Write(folder, "freelb.bmp", art::DrawFreeLimitBreak());
     ok &= Write(folder, "shields.bmp", art::DrawShields());
+    if (argc == 3) {
+        for (int size : {48, 64, 128}) ok &= WriteIcon(argv[2], size);
+    }
     return ok ? 0 : 1;
 }

@@ -1,9 +1,14 @@
 #pragma once
 // Every picture of the game, each drawn at the exact size the game expects.
 
+#include <cstdint>
+#include <vector>
+
 #include "raster/bitmap.h"
 
 namespace art {
+
+class Layer;
 
 raster::Bitmap DrawTitle();   // 486 x 71, the "ZENTRIX!" logo
 raster::Bitmap DrawShip();    // 25 x 40, art in rows 1-38 so player and wingman boxes show it all
@@ -20,5 +25,10 @@ enum class WeaponIcon { kRepeater, kLaserChained, kLaserLinked, kMissiles };
 raster::Bitmap DrawWeaponIcon(WeaponIcon icon);
 raster::Bitmap DrawFreeLimitBreak();  // 21 x 23
 raster::Bitmap DrawShields();         // 23 x 28
+
+// The ship's paint in its own 25 x 40 units, through the layer's view: the icon wears it too.
+void PaintShip(Layer& layer);
+// The desktop icon, size x size straight RGBA: the ship over a tile of night sky.
+std::vector<std::uint8_t> DrawIcon(int size);
 
 }  // namespace art

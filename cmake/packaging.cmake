@@ -1,0 +1,101 @@
+# The Debian package of the Linux program: install rules for what a desktop game brings, and
+# CPack's DEB settings. `make deb` builds it from a Release tree; `make test` packs the test tree.
+#
+#   /usr/games/zentrix                  the launcher: the player's folder, then the game in it
+#   /usr/libexec/zentrix/zentrix        the game itself, off the PATH
+#   /usr/share/zentrix/*.bmp            the pictures
+#   /usr/share/applications/zentrix.desktop, /usr/share/icons/hicolor/*/apps/zentrix.png
+#   /usr/share/man/man6/zentrix.6.gz, /usr/share/doc/zentrix/{copyright,changelog.gz}
+#
+# Destinations are relative to the install prefix (/usr in the package), and the launcher finds
+# the game and the pictures relative to itself: one layout, written down here only.
+if(NOT TARGET zentrix)
+  message(STATUS "No Linux program: no Debian package")
+  return()
+endif()
+
+set(ZENTRIX_PACKAGING_DIR ${CMAKE_SOURCE_DIR}/packaging)
+set(ZENTRIX_INSTALL_LAUNCHER games)
+set(ZENTRIX_INSTALL_GAME libexec/zentrix)
+set(ZENTRIX_INSTALL_PICTURES share/zentrix)
+
+# The changelog's newest entry names the version and the maintainer.
+file(STRINGS ${ZENTRIX_PACKAGING_DIR}/changelog ZENTRIX_CHANGELOG)
+list(GET ZENTRIX_CHANGELOG 0 entry)
+string(REGEX MATCH "^zentrix \\(([^)]+)\\)" entry "${entry}")
+set(ZENTRIX_VERSION ${CMAKE_MATCH_1})
+list(FILTER ZENTRIX_CHANGELOG INCLUDE REGEX "^ -- ")
+list(GET ZENTRIX_CHANGELOG 0 trailer)
+string(REGEX MATCH "^ -- (.+>)  (.+)$" trailer "${trailer}")
+set(ZENTRIX_MAINTAINER ${CMAKE_MATCH_1})
+set(ZENTRIX_CHANGELOG_DATE ${CMAKE_MATCH_2})
+if(NOT ZENTRIX_VERSION OR NOT ZENTRIX_MAINTAINER)
+  message(FATAL_ERROR "packaging/changelog: no version or maintainer in its newest entry")
+endif()
+string(REGEX MATCH "[0-9]+ [A-Z][a-z]+ [0-9]+" ZENTRIX_DATE "${ZENTRIX_CHANGELOG_DATE}")
+
+file(RELATIVE_PATH ZENTRIX_LAUNCHER_TO_GAME /p/${ZENTRIX_INSTALL_LAUNCHER}
+     /p/${ZENTRIX_INSTALL_GAME}/zentrix)
+file(RELATIVE_PATH ZENTRIX_LAUNCHER_TO_PICTURES /p/${ZENTRIX_INSTALL_LAUNCHER}
+     /p/${ZENTRIX_INSTALL_PICTURES})
+set(staged ${CMAKE_BINARY_DIR}/packaging)
+configure_file(${ZENTRIX_PACKAGING_DIR}/zentrix.in ${staged}/zentrix @ONLY)
+configure_file(${ZENTRIX_PACKAGING_DIR}/zentrix.6.in ${staged}/zentrix.6 @ONLY)
+
+# Debian wants the changelog and the manual page gzipped at the highest level, without a
+# timestamp.
+foreach(doc changelog zentrix.6)
+  if(doc STREQUAL changelog)
+    set(source ${ZENTRIX_PACKAGING_DIR}/changelog)
+  else()
+    set(source ${staged}/${doc})
+  endif()
+  add_custom_command(OUTPUT ${staged}/${doc}.gz
+    COMMAND sh -c "gzip -9nc < \"$1\" > \"$2\"" gzip ${source} ${staged}/${doc}.gz
+    DEPENDS ${source} VERBATIM)
+  list(APPEND ZENTRIX_PACKAGE_DOCS ${staged}/${doc}.gz)
+endforeach()
+add_custom_target(zentrix_package_docs ALL DEPENDS ${ZENTRIX_PACKAGE_DOCS})
+
+install(TARGETS zentrix RUNTIME DESTINATION ${ZENTRIX_INSTALL_GAME})
+install(PROGRAMS ${staged}/zentrix DESTINATION ${ZENTRIX_INSTALL_LAUNCHER})
+install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${ZENTRIX_INSTALL_PICTURES}
+        FILES_MATCHING PATTERN "*.bmp")
+install(FILES ${ZENTRIX_PACKAGING_DIR}/zentrix.desktop DESTINATION share/applications)
+foreach(size 48 64 128)
+  install(FILES ${ZENTRIX_PACKAGING_DIR}/icons/zentrix_${size}.png
+          DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME zentrix.png)
+endforeach()
+install(FILES ${staged}/zentrix.6.gz DESTINATION share/man/man6)
+install(FILES ${ZENTRIX_PACKAGING_DIR}/copyright ${staged}/changelog.gz
+        DESTINATION share/doc/zentrix)
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_SOURCE_GENERATOR "")
+set(CPACK_PACKAGE_NAME zentrix)
+set(CPACK_PACKAGE_VERSION ${ZENTRIX_VERSION})
+set(CPACK_PACKAGE_VENDOR "Zentrix team")
+set(CPACK_PACKAGE_CONTACT ${ZENTRIX_MAINTAINER})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "one-player arcade space shooter")
+# Lines of at most 80 columns; an empty line is a paragraph break.
+string(CONCAT CPACK_PACKAGE_DESCRIPTION
+  "Your fighter flies low over a falling starfield while waves of aliens wander\n"
+  "the sky and fire aimed shots at you. Four weapons, five combinations that\n"
+  "pickups unlock and LimitBreak special attacks with wingman squadrons fight\n"
+  "them off, and a top-ten table keeps the best scores.\n"
+  "\n"
+  "The zentrix command gives every player on the machine a folder of their own\n"
+  "for the high-score table, and for pictures of their own in place of the\n"
+  "installed ones.")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+# Directories as Debian expects them whatever the umask of the one who packs.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER ${ZENTRIX_MAINTAINER})
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+# The run-time libraries (GTK 3 and what it stands on) come from dpkg-shlibdeps, not a list.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+include(CPack)

@@ -1,0 +1,190 @@
+#!/usr/bin/env bash
+# The Debian package, packed by CPack from this build tree and never installed on the machine
+# itself: it is unpacked into a scratch root with dpkg-deb -x.
+#   package: packs it into DEBDIR; its dependencies came from dpkg-shlibdeps, and it holds the
+#            launcher on the PATH, the game off it, every picture, the menu entry, the icon at
+#            three sizes and the documents.
+#   lintian: lintian reports no error (warnings and notes are shown, and allowed).
+#   desktop: desktop-file-validate accepts the menu entry; its icon and command are in the
+#            package, each icon as large as its folder says.
+#   play:    the unpacked launcher under Xvfb, HOME pointed at scratch folders: the first player's
+#            folder is made in ~/.local/share with every picture linked, a picture of the
+#            player's own kept and a dangling link renewed, the game running there from the
+#            unpacked tree and drawing its title screen; a second player with XDG_DATA_HOME set
+#            gets a folder of their own.
+# Usage: deb_check.sh package DEBDIR CPACK CPACK_CONFIG ASSETS_DIR
+#        deb_check.sh lintian|desktop DEBDIR
+#        deb_check.sh play DEBDIR XHELPER SHOT_CHECK ASSETS_DIR
+set -euo pipefail
+mode="$1"
+debdir="$2"
+
+shots_folder=""
+[ "$mode" = play ] && shots_folder="deb-shots"
+# shellcheck source=SCRIPTDIR/../window/window_check_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../window/window_check_lib.sh" "deb_$mode" $shots_folder
+
+the_deb() {
+  local debs=("$debdir"/*.deb)
+  [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "not one package in $debdir: ${debs[*]}"
+  deb="${debs[0]}"
+}
+
+# Unpacks the package into a scratch root whose name has a space, as a user's folders may.
+unpack() {
+  the_deb
+  root="$work/scratch root"
+  dpkg-deb -x "$deb" "$root" || fail "dpkg-deb -x failed"
+}
+
+case "$mode" in
+  package)
+    cpack="$3"
+    config="$4"
+    assets="$(realpath "$5")"
+    step "CPack packs the build"
+    rm -rf "$debdir"
+    "$cpack" -G DEB --config "$config" -B "$debdir" >"$work/cpack.log" 2>&1 ||
+      fail "cpack failed: $(cat "$work/cpack.log")"
+    the_deb
+    echo "$deb"
+
+    step "the dependencies are the libraries the game links"
+    depends="$(dpkg-deb -f "$deb" Depends)"
+    echo "Depends: $depends"
+    names="$(tr ',|' '\n' <<<"$depends" | awk '{ print $1 }')"
+    for library in libc6 libgtk-3-0 libglib2.0-0 libstdc++6; do
+      grep -qxF "$library" <<<"$names" || fail "no dependency on $library"
+    done
+
+    step "what the package holds"
+    dpkg-deb --fsys-tarfile "$deb" | tar -t | sed 's|^\./||' >"$work/contents"
+    holds() { grep -qxF -- "$1" "$work/contents" || fail "the package lacks /$1"; }
+    for file in usr/games/zentrix usr/libexec/zentrix/zentrix \
+      usr/share/applications/zentrix.desktop usr/share/man/man6/zentrix.6.gz \
+      usr/share/doc/zentrix/copyright usr/share/doc/zentrix/changelog.gz; do
+      holds "$file"
+    done
+    for size in 48 64 128; do holds "usr/share/icons/hicolor/${size}x$size/apps/zentrix.png"; done
+    count=0
+    for picture in "$assets"/*.bmp; do
+      holds "usr/share/zentrix/${picture##*/}"
+      count=$((count + 1))
+    done
+    [ "$(grep -c '^usr/share/zentrix/.' "$work/contents")" -eq "$count" ] ||
+      fail "/usr/share/zentrix holds other files than the $count pictures"
+    # On the PATH only the launcher, a script; the game's own binary stays beside the pictures' tree.
+    grep -E '^usr/(bin|games|sbin)/.' "$work/contents" | grep -vxF usr/games/zentrix &&
+      fail "more than the launcher on the PATH"
+    unpack
+    [ "$(head -c 2 "$root/usr/games/zentrix")" = "#!" ] || fail "the launcher is not a script"
+    [ -x "$root/usr/games/zentrix" ] && [ -x "$root/usr/libexec/zentrix/zentrix" ] ||
+      fail "the launcher or the game is not executable"
+    ;;
+
+  lintian)
+    the_deb
+    step "lintian"
+    status=0
+    lintian --tag-display-limit 0 --display-info --pedantic "$deb" >"$work/lintian.log" 2>&1 ||
+      status=$?
+    grep -v '^running with root privileges' "$work/lintian.log" || true
+    grep -q '^E: ' "$work/lintian.log" && fail "lintian reports errors"
+    # Status 1 is errors (or tags set to fail); anything else non-zero is lintian failing.
+    [ "$status" -eq 0 ] || fail "lintian ended with status $status"
+    ;;
+
+  desktop)
+    unpack
+    entry="$root/usr/share/applications/zentrix.desktop"
+    step "desktop-file-validate"
+    desktop-file-validate "$entry" || fail "desktop-file-validate rejects the menu entry"
+    key() { sed -n "s/^$1=//p" "$entry"; }
+    grep -qxF "[Desktop Entry]" "$entry" || fail "no [Desktop Entry] group"
+    [ "$(key Type)" = Application ] || fail "the entry is not an application"
+    grep -Eq '(^|;)Game;(.*;)?ArcadeGame;' <<<"$(key Categories)" ||
+      fail "the entry is not in Game;ArcadeGame: $(key Categories)"
+
+    step "the entry's command and icon are the package's"
+    command="$(key Exec)"
+    command="${command%% *}"
+    [ "$command" = zentrix ] && [ -x "$root/usr/games/$command" ] ||
+      fail "the entry runs '$command', not the launcher on the PATH"
+    [ "$(key Icon)" = zentrix ] || fail "the entry's icon is '$(key Icon)'"
+    for size in 48 64 128; do
+      icon="$root/usr/share/icons/hicolor/${size}x$size/apps/zentrix.png"
+      # The PNG signature, then the IHDR chunk: width and height as big-endian 32-bit numbers.
+      [ "$(od -An -tx1 -N8 "$icon" | tr -d ' \n')" = 89504e470d0a1a0a ] ||
+        fail "$icon is not a PNG"
+      read -r w h < <(od -An -tu1 -j16 -N8 "$icon" |
+        awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }')
+      [ "$w $h" = "$size $size" ] || fail "the ${size}x$size icon is $w x $h"
+    done
+    ;;
+
+  play)
+    xhelper="$(realpath "$3")"
+    check="$(realpath "$4")"
+    assets="$(realpath "$5")"
+    unpack
+    launcher="$root/usr/games/zentrix"
+    pictures="$root/usr/share/zentrix"
+
+    start_xvfb
+    export GDK_BACKEND=x11 NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
+    export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+    client_w=634
+    client_h=436
+
+    # The first player already has a picture of their own and a link left by a game since moved.
+    home="$work/home of player one"
+    folder="$home/.local/share/zentrix"
+    mkdir -p "$folder"
+    cp "$assets/bullet.bmp" "$folder/alien.bmp"
+    ln -s "/nonexistent/zentrix/laser.bmp" "$folder/laser.bmp"
+
+    step "the first player starts the installed game"
+    unset XDG_DATA_HOME
+    HOME="$home" launch "Zentrix!" 20000 "$launcher"
+    client_x=""
+    title_screen
+    [ "$(readlink -f "/proc/$game_pid/cwd")" = "$(readlink -f "$folder")" ] ||
+      fail "the game runs in $(readlink -f "/proc/$game_pid/cwd"), not in the player's folder"
+    [ "$(readlink -f "/proc/$game_pid/exe")" = "$(readlink -f "$root/usr/libexec/zentrix/zentrix")" ] ||
+      fail "the game running is $(readlink -f "/proc/$game_pid/exe"), not the unpacked one"
+    "$xhelper" close "Zentrix!" || fail "could not ask the window to close"
+    expect_exit_zero "the close request"
+
+    step "the first player's folder"
+    cmp -s "$assets/bullet.bmp" "$folder/alien.bmp" && [ ! -L "$folder/alien.bmp" ] ||
+      fail "the player's own alien.bmp was not kept"
+    for picture in "$pictures"/*.bmp; do
+      name="${picture##*/}"
+      [ "$name" = alien.bmp ] && continue
+      [ -L "$folder/$name" ] && [ "$(readlink -f "$folder/$name")" = "$(readlink -f "$picture")" ] ||
+        fail "$name in the player's folder is not a link to the installed picture"
+    done
+
+    step "a second player with XDG_DATA_HOME set"
+    home2="$work/home2"
+    data2="$work/data of player two"
+    mkdir -p "$home2"
+    HOME="$home2" XDG_DATA_HOME="$data2" launch "Zentrix!" 20000 "$launcher"
+    [ "$(readlink -f "/proc/$game_pid/cwd")" = "$(readlink -f "$data2/zentrix")" ] ||
+      fail "the second player's game runs in $(readlink -f "/proc/$game_pid/cwd")"
+    "$xhelper" close "Zentrix!" || fail "could not ask the window to close"
+    expect_exit_zero "the second player's close request"
+    [ ! -e "$home2/.local" ] || fail "the second player's game made ~/.local despite XDG_DATA_HOME"
+    for picture in "$pictures"/*.bmp; do
+      [ "$(readlink -f "$data2/zentrix/${picture##*/}")" = "$(readlink -f "$picture")" ] ||
+        fail "${picture##*/} is not linked into the second player's folder"
+    done
+    cmp -s "$assets/bullet.bmp" "$folder/alien.bmp" || fail "the second player changed the first's"
+    ;;
+
+  *)
+    fail "unknown mode $mode"
+    ;;
+esac
+
+passed "$mode"
