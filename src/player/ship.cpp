@@ -156,6 +156,7 @@ void Ship::Update(Canvas& canvas) {
 
     StepLimitBreakMeter();
     if (limitBreakReady && limitBreakKey) limitBreakActive = true;
+    if (limitBreakActive) RunLimitBreak(canvas);
 }
 
 void Ship::StepLimitBreakMeter() {

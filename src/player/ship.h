@@ -77,7 +77,8 @@ public:
     void SwapWeapon();
     void UnlockCombo(std::int32_t mode);
 
-    // One frame: movement, the projectiles' flight, fire, then the LimitBreak meter and trigger.
+    // One frame: movement, the projectiles' flight, fire, the LimitBreak meter and trigger, and
+    // the running LimitBreak attack.
     void Update(Canvas& canvas);
     void StepLimitBreakMeter();
     // The ship, then its projectiles over it.
@@ -88,6 +89,16 @@ public:
     void Fire(Canvas& canvas);
     // The status line along the bottom, and the prompt while a LimitBreak is ready.
     void DrawHud(Canvas& canvas);
+    // One frame of the running LimitBreak attack; the last step of Update while it runs.
+    void RunLimitBreak(Canvas& canvas);
+
+    // The squadron of a LimitBreak, held by the player ship: both rows of six wingmen armed with
+    // the laser that laserCycles weapon cycles reach (1 chained, 2 linked), below the screen.
+    void LaunchSquadron(Canvas& canvas, int laserCycles);
+    // Moves, fires and draws every wingman by one frame and turns a row at the screen's sides;
+    // true once the squadron has flown off the top.
+    bool FlySquadron(Canvas& canvas);
+    void ClearSquadron();
 
     bool moveLeft = false;
     bool moveRight = false;

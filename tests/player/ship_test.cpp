@@ -119,8 +119,9 @@ TEST_F(ShipTest, HeldKeyStartsTheLimitBreakInTheFrameTheMeterFills) {
         ship.limitBreakMeter = 17990;
         ship.SetLimitBreakKey(held);
         ship.Update(theCanvas);
-        EXPECT_TRUE(ship.limitBreakReady);
         EXPECT_EQ(ship.limitBreakActive, held);
+        // The meter made it ready; an attack started in the same frame takes the flag at once.
+        EXPECT_EQ(ship.limitBreakReady, !held);
         // A running attack holds the meter too.
         ship.limitBreakReady = false;
         ship.Update(theCanvas);
