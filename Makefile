@@ -1,5 +1,5 @@
 # Zentrix: the commands of README.md.
-.PHONY: play test bench windows play-windows deb font assets clean
+.PHONY: play test bench windows play-windows deb font assets screenshots clean
 
 JOBS ?= $(shell nproc)
 NATIVE := build/native
@@ -59,6 +59,12 @@ font:
 assets:
 	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) make_assets
 	$(TESTBUILD)/tools/make_assets/make_assets assets packaging/icons
+
+# Redraws the pictures of README.md: the game played headless with a fixed seed.
+screenshots:
+	@bash scripts/install-deps.sh bench
+	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) screenshots
+	$(TESTBUILD)/tools/screenshots/screenshots assets docs
 
 clean:
 	rm -rf build $(RUN)

@@ -1,0 +1,145 @@
+// The heaviest frame the game can show: wave 40 in sight, the missile barrage's 105 missiles each
+// marking its target, a squadron of twelve wingmen firing linked lasers, and about 90 cover-fire
+// shots still climbing. One whole game frame (erase, update, draw, present) on the headless host,
+// against a plain copy of the back buffer. Run from the folder of pictures, as `make bench` does.
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "app/game_flow.h"
+#include "app/shell.h"
+#include "core/random.h"
+#include "enemies/alien.h"
+#include "enemies/alien_shot.h"
+#include "enemies/pickup.h"
+#include "gfx/canvas.h"
+#include "platform/headless/headless_host.h"
+#include "player/ship.h"
+#include "weapons/homing_missile.h"
+#include "weapons/laser_shot.h"
+#include "weapons/limit_break.h"
+#include "weapons/repeater_shot.h"
+
+namespace {
+
+constexpr int kWave = 40;
+constexpr int kMissiles = 105;
+constexpr int kCoverShots = 90;
+constexpr int kLaserPairsPerWingman = 3;  // a pair every 16 frames, each living about 20
+constexpr int kAlienShots = 30;           // 40 aliens fire about 25 a second, each lives 1.3 s
+
+struct Scene {
+    std::vector<Alien> aliens;
+};
+
+// The squadron is launched once; every frame starts again from the same scene.
+Scene Launch() {
+    platform::headless::Reset();
+    ResetShellForTest();
+    StartUp();
+    RandomInRange(0, 0);  // past the calendar seeding: the same scene every run
+    SeedRandom(40);
+    playerShip.ResetScore();
+    playerShip.Reset(theCanvas, 310, 360);
+    playerShip.LaunchSquadron(theCanvas, 2);
+
+    Scene scene;
+    const raster::Rect& area = theCanvas.clientRect;
+    for (int i = 0; i < kWave; ++i) {
+        scene.aliens.emplace_back();
+        scene.aliens.back().Place(theCanvas, RandomInRange(0, area.right - 41),
+                                  RandomInRange(0, area.bottom - 120));
+    }
+    return scene;
+}
+
+void Restore(const Scene& scene) {
+    SeedRandom(41);  // the same projectiles in the same places every frame
+    alienList = scene.aliens;
+    ClearAlienShots();
+    ClearPickups();
+    playerShip.shields = kMaxShields;
+    clearRequest = false;
+    waveCounter = kWave;
+    const raster::Rect& area = theCanvas.clientRect;
+
+    playerShip.limitBreakActive = true;
+    playerShip.limitBreakKind = SquadronS42;
+    playerShip.limitBreakStep = 1;
+    playerShip.ClearProjectiles();
+    for (int i = 0; i < kMissiles; ++i) {
+        auto missile = std::make_unique<HomingMissile>(theCanvas, RandomInRange(0, area.right - 21),
+                                                       RandomInRange(20, area.bottom));
+        missile->headingFrame = i % 36;
+        missile->targetIndex = i % kWave;
+        missile->targetCountSeen = kWave;
+        missile->markerFrame = static_cast<float>(i % 10);
+        playerShip.projectiles.push_back(std::move(missile));
+    }
+    for (int i = 0; i < kCoverShots; ++i) {
+        playerShip.projectiles.push_back(std::make_unique<RepeaterShot>(
+            theCanvas, RandomInRange(0, area.right - 7), RandomInRange(0, area.bottom + 7), false));
+    }
+
+    for (int i = 0; i < kAlienShots; ++i) {
+        const Alien& alien = alienList[static_cast<std::size_t>(i)];
+        alienShotList.push_back(std::make_unique<AlienShot>(
+            theCanvas, static_cast<int>(alien.x) + 20, static_cast<int>(alien.y) + 18));
+    }
+
+    // Both rows in sight, each wingman with its lasers in flight above it.
+    auto place = [](std::vector<Ship>& row, int y) {
+        for (Ship& wingman : row) {
+            wingman.y = y;
+            wingman.ClearProjectiles();
+            for (int j = 0; j < kLaserPairsPerWingman; ++j) {
+                const int ly = y - 64 * j;
+                wingman.projectiles.push_back(
+                    std::make_unique<LaserShot>(theCanvas, wingman.x, ly));
+                wingman.projectiles.push_back(
+                    std::make_unique<LaserShot>(theCanvas, wingman.x + 16, ly));
+            }
+        }
+    };
+    place(playerShip.frontRow, 170);
+    place(playerShip.rearRow, 260);
+}
+
+void BM_HeaviestFrame(benchmark::State& state) {
+    const Scene scene = Launch();
+    Restore(scene);
+    if (!playerShip.bitmap || !HomingMissile::Picture()) {
+        state.SkipWithError("pictures not found: run from the assets folder");
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        Restore(scene);
+        state.ResumeTiming();
+        GameFrame();
+    }
+}
+BENCHMARK(BM_HeaviestFrame)->Unit(benchmark::kMicrosecond);
+
+// The floor of any frame: one copy of a back buffer's worth of pixels.
+void BM_BackBufferMemcpy(benchmark::State& state) {
+    platform::headless::Reset();
+    ResetShellForTest();
+    StartUp();
+    const raster::Bitmap& back = theCanvas.BackBuffer();
+    const std::size_t bytes =
+        static_cast<std::size_t>(back.Width()) * static_cast<std::size_t>(back.Height()) * 4;
+    std::vector<unsigned char> copy(bytes);
+    for (auto _ : state) {
+        std::memcpy(copy.data(), back.Data(), bytes);
+        benchmark::DoNotOptimize(copy.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_BackBufferMemcpy)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
