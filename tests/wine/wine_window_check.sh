@@ -3,10 +3,11 @@
 # screenshots read back by shot_check. The host probe comes first: it shows a frame of known
 # pixels, which tells the client size, then a message box and the name dialog. The game then
 # starts play, where the status line is checked, W, A, S and D fly the ship and held fire scores
-# on the aliens that come, and is left through Game > Exit, after D held while the Help menu
-# opened has let the ship stand still; a second run is left through a close request. Both must
-# end the process with status 0. Two more runs start as a launcher's "Run: Minimized" and "Run:
-# Maximized" do, and must still show the window at its own size with the title screen.
+# on the aliens that come, and is left through Game > Exit, after D held while the Help menu or
+# its Controls box opened has let the ship stand still; a second run is left through a close
+# request. Both must end the process with status 0. Three more runs start as a launcher's "Run:
+# Minimized" and "Run: Maximized" do, and must still show the window at its own size with the
+# title screen, also when it stays minimized until the player restores it.
 # Usage: wine_window_check.sh ZENTRIX_EXE HOST_PROBE_EXE SHOW_COMMAND_EXE XHELPER SHOT_CHECK
 #        ASSETS_DIR
 set -euo pipefail
@@ -104,11 +105,13 @@ expect_exit_zero "the close request"
 
 # The launcher's show command reaches only the first ShowWindow of the window (Wine does not apply
 # it, so the program applies it at once): the game must still show its 640 by 480 window and
-# draw the title screen in the client area the probe had.
-for mode in min max; do
+# draw the title screen in the client area the probe had. min-held keeps the window minimized
+# until the player restores it after 1.5 s; the game must then draw all the same.
+for mode in min max min-held; do
   step "started with the show command $mode"
   launch "Zentrix!" 30000 wine "$show_command" "$mode"
   sleep 0.5
+  [ "$mode" != min-held ] || sleep 2
   read -r _ _ win_w win_h < <("$xhelper" geometry "Zentrix!") || fail "no geometry of the window"
   [ "$win_w $win_h" = "640 480" ] || fail "started $mode, the window is $win_w by $win_h"
   client_x=""
