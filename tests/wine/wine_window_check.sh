@@ -90,6 +90,23 @@ sleep 0.5
 ship_at after-menu-later
 [ "$ship_x" -eq "$x" ] || fail "the ship flew on from x $x to $ship_x after the menu closed"
 
+step "D held while the Controls box opens: the ship stands still after"
+hold a 1
+xdotool keydown d
+sleep 0.3
+open_menu help
+click_item 0
+"$xhelper" wait "Controls" 10000 >/dev/null || fail "no box titled Controls"
+xdotool keyup d
+sleep 0.3
+"$xhelper" close "Controls" || fail "could not ask the box to close"
+sleep 0.3
+ship_at after-box
+x="$ship_x"
+sleep 0.5
+ship_at after-box-later
+[ "$ship_x" -eq "$x" ] || fail "the ship flew on from x $x to $ship_x after the box closed"
+
 fight
 
 step "Game > Exit"
