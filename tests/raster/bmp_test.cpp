@@ -96,6 +96,33 @@ Bytes MakeBmp(int bits, int w, int h, bool topDown, const std::vector<Pixel>& pa
     return out;
 }
 
+// The same picture with the 12-byte header of OS/2 1.x: 16-bit sizes, always bottom-up, and
+// palette entries of three bytes (blue, green, red).
+Bytes MakeOs2Bmp(int bits, int w, int h, const std::vector<Pixel>& palette,
+                 const std::function<std::uint32_t(int, int)>& raw) {
+    const Bytes windows = MakeBmp(bits, w, h, false, palette, raw);
+    const std::size_t pixels = 54 + 4 * palette.size();
+    const std::uint32_t offset = 26 + 3 * static_cast<std::uint32_t>(palette.size());
+    Bytes out;
+    out.push_back('B');
+    out.push_back('M');
+    Put32(out, offset + static_cast<std::uint32_t>(windows.size() - pixels));
+    Put32(out, 0);
+    Put32(out, offset);
+    Put32(out, 12);
+    Put16(out, static_cast<std::uint32_t>(w));
+    Put16(out, static_cast<std::uint32_t>(h));
+    Put16(out, 1);
+    Put16(out, static_cast<std::uint32_t>(bits));
+    for (Pixel p : palette) {
+        out.push_back(static_cast<std::uint8_t>(p));
+        out.push_back(static_cast<std::uint8_t>(p >> 8));
+        out.push_back(static_cast<std::uint8_t>(p >> 16));
+    }
+    out.insert(out.end(), windows.begin() + static_cast<std::ptrdiff_t>(pixels), windows.end());
+    return out;
+}
+
 Bytes Plain24(int w, int h) {
     return MakeBmp(24, w, h, false, {}, [](int x, int y) {
         return static_cast<std::uint32_t>((x * 40) << 16 | (y * 30) << 8 | (x + y));
@@ -169,6 +196,92 @@ TEST(DecodeBmp, ReadsEveryDepthBottomUpAndTopDown) {
     }
 }
 
+// Leaves the byte in the stack below the caller's frame, where the decoder's frames go next.
+[[gnu::noinline]] void FillStack(std::uint8_t value) {
+    std::uint8_t block[128 * 1024];
+    volatile std::uint8_t* p = block;
+    for (std::size_t i = 0; i < sizeof block; ++i) p[i] = value;
+}
+
+[[gnu::noinline]] Bitmap DecodeOnStackOf(std::uint8_t value, const Bytes& b) {
+    FillStack(value);
+    return Decode(b);
+}
+
+std::vector<Pixel> Greys(int n) {
+    std::vector<Pixel> palette;
+    for (int i = 0; i < n; ++i) palette.push_back(static_cast<Pixel>(0x010101 * (255 - i)));
+    return palette;
+}
+
+// Palette pictures whose pixels reach past the palette the file holds, and pictures with the
+// OS/2 header: decoded twice, once over a stack of 0x00 and once over one of 0xFF, they give the
+// same pixels, the palette's own where the file is sound, and the null bitmap where it is not.
+TEST(DecodeBmp, EveryPixelIsDefinedWhateverTheStackHeld) {
+    auto pattern = [](int modulo, int base) {
+        return
+            [=](int x, int y) { return static_cast<std::uint32_t>(base + (x * 3 + y) % modulo); };
+    };
+    const std::vector<Pixel> two = {0x000000u, 0xFFFFFFu};
+    struct Case {
+        const char* name;
+        Bytes file;
+        std::vector<Pixel> palette;  // the colours the pixels take; empty: the file is refused
+        std::function<std::uint32_t(int, int)> raw;
+    };
+    const Case cases[] = {
+        {"OS/2 1 bit", MakeOs2Bmp(1, 13, 5, two, pattern(2, 0)), two, pattern(2, 0)},
+        {"OS/2 4 bit", MakeOs2Bmp(4, 7, 5, Greys(16), pattern(16, 0)), Greys(16), pattern(16, 0)},
+        {"OS/2 8 bit, last entries used", MakeOs2Bmp(8, 11, 5, Greys(256), pattern(6, 250)),
+         Greys(256), pattern(6, 250)},
+        {"OS/2 24 bit",
+         MakeOs2Bmp(24, 9, 5, {}, pattern(1, 0x123456)),
+         {0x123456u},
+         [](int, int) { return 0u; }},
+        {"8 bit, three colours, all in range", MakeBmp(8, 11, 5, false, Greys(3), pattern(3, 0)),
+         Greys(3), pattern(3, 0)},
+        {"8 bit, four colours, index 200",
+         MakeBmp(8, 11, 5, false, Greys(4), pattern(4, 197)),
+         {},
+         {}},
+        {"4 bit, three colours, index 15",
+         MakeBmp(4, 7, 5, true, Greys(3), pattern(16, 0)),
+         {},
+         {}},
+        {"1 bit, one colour, index 1", MakeBmp(1, 13, 5, false, Greys(1), pattern(2, 0)), {}, {}},
+        {"OS/2 1 bit, one colour, index 1", MakeOs2Bmp(1, 13, 5, Greys(1), pattern(2, 0)), {}, {}},
+        {"OS/2 8 bit, 250 colours, index 255",
+         MakeOs2Bmp(8, 11, 5, Greys(250), pattern(6, 250)),
+         {},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bitmap zeros = DecodeOnStackOf(0x00, c.file);
+        const Bitmap ones = DecodeOnStackOf(0xFF, c.file);
+        ASSERT_EQ(static_cast<bool>(zeros), static_cast<bool>(ones));
+        if (zeros) {
+            ASSERT_EQ(zeros.Width(), ones.Width());
+            ASSERT_EQ(zeros.Height(), ones.Height());
+            int differ = 0;
+            for (int y = 0; y < zeros.Height(); ++y)
+                for (int x = 0; x < zeros.Width(); ++x) differ += zeros.Row(y)[x] != ones.Row(y)[x];
+            EXPECT_EQ(differ, 0) << "pixels that followed the stack";
+        }
+        if (c.palette.empty()) {
+            EXPECT_FALSE(zeros) << "a file whose pixels reach past its palette is refused";
+            continue;
+        }
+        ASSERT_TRUE(zeros);
+        int wrong = 0;
+        for (int y = 0; y < zeros.Height(); ++y)
+            for (int x = 0; x < zeros.Width(); ++x)
+                wrong += zeros.Row(y)[x] != c.palette[c.raw(x, y)];
+        EXPECT_EQ(wrong, 0) << "pixels not of the palette's colour, of "
+                            << zeros.Width() * zeros.Height();
+    }
+}
+
 // Each case spoils a good 24-bit 10 by 6 file (or replaces it) in one way.
 TEST(DecodeBmp, AnythingMalformedGivesTheNullBitmap) {
     struct Case {
@@ -194,6 +307,8 @@ TEST(DecodeBmp, AnythingMalformedGivesTheNullBitmap) {
         {"height 16385", [](Bytes& b) { Set32(b, kHeight, 16385); }},
         {"top-down height 16385",
          [](Bytes& b) { Set32(b, kHeight, static_cast<std::uint32_t>(-16385)); }},
+        {"top-down height 4097",
+         [](Bytes& b) { Set32(b, kHeight, static_cast<std::uint32_t>(-4097)); }},
         {"most negative height", [](Bytes& b) { Set32(b, kHeight, 0x80000000u); }},
         {"most negative width", [](Bytes& b) { Set32(b, kWidth, 0x80000000u); }},
         {"largest width", [](Bytes& b) { Set32(b, kWidth, 0x7FFFFFFFu); }},
@@ -213,6 +328,43 @@ TEST(DecodeBmp, AnythingMalformedGivesTheNullBitmap) {
         {"pixels beyond the end", [](Bytes& b) { Set32(b, kPixelOffset, 0xFFFFFF00u); }},
         {"header size zero", [](Bytes& b) { Set32(b, 14, 0); }},
         {"header size huge", [](Bytes& b) { Set32(b, 14, 0x7FFFFFF0u); }},
+        {"OS/2 header, 16 bits",
+         [](Bytes& b) {
+             b = MakeOs2Bmp(24, 10, 6, {}, [](int, int) { return 0u; });
+             Set16(b, 24, 16);
+         }},
+        {"OS/2 header, 0 wide",
+         [](Bytes& b) {
+             b = MakeOs2Bmp(24, 10, 6, {}, [](int, int) { return 0u; });
+             Set16(b, 18, 0);
+         }},
+        {"OS/2 header, 5000 wide",
+         [](Bytes& b) {
+             b = MakeOs2Bmp(24, 10, 6, {}, [](int, int) { return 0u; });
+             Set16(b, 18, 5000);
+         }},
+        {"OS/2 header, two planes",
+         [](Bytes& b) {
+             b = MakeOs2Bmp(24, 10, 6, {}, [](int, int) { return 0u; });
+             Set16(b, 22, 2);
+         }},
+        {"OS/2 header, one byte short",
+         [](Bytes& b) {
+             b = MakeOs2Bmp(24, 10, 6, {}, [](int, int) { return 0u; });
+             b.pop_back();
+         }},
+        {"OS/2 header cut short",
+         [](Bytes& b) {
+             b = MakeOs2Bmp(8, 3, 2, Greys(4), [](int, int) { return 0u; });
+             b.resize(24);
+         }},
+        {"OS/2 header, pixels inside the header",
+         [](Bytes& b) {
+             b = MakeOs2Bmp(24, 10, 6, {}, [](int, int) { return 0u; });
+             Set32(b, kPixelOffset, 20);
+         }},
+        {"OS/2 header, 8 bits without a palette",
+         [](Bytes& b) { b = MakeOs2Bmp(8, 10, 6, {}, [](int, int) { return 0u; }); }},
         {"absurd palette",
          [](Bytes& b) {
              Set16(b, kBits, 8);
@@ -227,6 +379,39 @@ TEST(DecodeBmp, AnythingMalformedGivesTheNullBitmap) {
     }
     EXPECT_FALSE(raster::DecodeBmp(nullptr, 0));
     EXPECT_FALSE(raster::DecodeBmp(nullptr, 100));
+}
+
+// A well-formed 1-bit picture of the size given, every pixel of the palette's first colour.
+Bytes Large1Bit(int w, int h) {
+    Bytes b = MakeBmp(1, w, 1, true, {0x00102030u, 0x00FFFFFFu}, [](int, int) { return 0u; });
+    const std::size_t stride = (static_cast<std::size_t>(w) + 31) / 32 * 4;
+    Set32(b, kHeight, static_cast<std::uint32_t>(-h));  // top-down
+    b.resize(b.size() + stride * static_cast<std::size_t>(h - 1), 0);
+    Set32(b, 2, static_cast<std::uint32_t>(b.size()));
+    return b;
+}
+
+// No picture of the game comes near 4096 pixels a side or 16 million in all; larger ones, sound
+// as they may be, would stall the start and can exhaust memory.
+TEST(DecodeBmp, RefusesPicturesLargerThanTheGameCouldUse) {
+    struct Case {
+        int w;
+        int h;
+        bool read;
+    };
+    const Case cases[] = {
+        {4096, 1, true},  {1, 4096, true},     {4000, 4000, true},  {4097, 1, false},
+        {1, 4097, false}, {4000, 4001, false}, {4096, 4096, false}, {16384, 16, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << " x " << c.h);
+        const Bitmap b = Decode(Large1Bit(c.w, c.h));
+        ASSERT_EQ(static_cast<bool>(b), c.read);
+        if (!b) continue;
+        EXPECT_EQ(b.Width(), c.w);
+        EXPECT_EQ(b.Height(), c.h);
+        EXPECT_EQ(b.Row(c.h - 1)[c.w - 1], 0x00102030u);
+    }
 }
 
 // Flipped bytes anywhere in the headers and palette: whatever comes out is null or of a sane
@@ -250,6 +435,21 @@ TEST(DecodeBmp, SurvivesCorruptedHeaders) {
             EXPECT_GE(decoded.Width(), 1);
             EXPECT_LE(decoded.Width(), raster::kMaxBitmapSide);
             EXPECT_GE(decoded.Height(), 1);
+            EXPECT_LE(decoded.Height(), raster::kMaxBitmapSide);
+        }
+    }
+    // The same for the OS/2 header, which is read through a rewritten copy.
+    for (int round = 0; round < 1000; ++round) {
+        const Format& f = formats[next() % formats.size()];
+        if (f.bits == 16 || f.bits == 32) continue;
+        Bytes b = MakeOs2Bmp(f.bits, f.width, 4, f.palette, f.raw);
+        const std::size_t head = 26 + 3 * f.palette.size();
+        for (int flips = 1 + static_cast<int>(next() % 4); flips > 0; --flips)
+            b[next() % head] = static_cast<std::uint8_t>(next());
+        if (next() % 4 == 0) b.resize(next() % b.size());
+        const Bitmap decoded = Decode(b);
+        if (decoded) {
+            EXPECT_LE(decoded.Width(), raster::kMaxBitmapSide);
             EXPECT_LE(decoded.Height(), raster::kMaxBitmapSide);
         }
     }

@@ -1,7 +1,7 @@
 // Drives the Linux host directly, for the real-window check: it shows a frame of known pixels,
 // logs every message it gets and the key state at each key, and on keys of its own opens the
-// name dialog (N), a message box (M) or places the cursor (P). Its log goes to stdout; it
-// ends with status 0 on a close request.
+// name dialog (N), a message box (M), places the cursor (P), or grabs the pointer for the client
+// area (G) and lets it go (R). Its log goes to stdout; it ends with status 0 on a close request.
 
 #include <gtk/gtk.h>
 
@@ -36,6 +36,41 @@ bool Commit(const char* text) {
     return name.find_first_not_of(' ') != std::string::npos;
 }
 
+// The client area's own window, found through GTK as the host's toplevel holds it.
+GdkWindow* ClientAreaWindow() {
+    GList* toplevels = gtk_window_list_toplevels();
+    GtkWidget* area = nullptr;
+    for (GList* t = toplevels; t != nullptr && area == nullptr; t = t->next) {
+        if (g_strcmp0(gtk_window_get_title(GTK_WINDOW(t->data)), "Zentrix!") != 0) continue;
+        GtkWidget* child = gtk_bin_get_child(GTK_BIN(t->data));
+        GList* boxed =
+            GTK_IS_CONTAINER(child) ? gtk_container_get_children(GTK_CONTAINER(child)) : nullptr;
+        for (GList* c = boxed; c != nullptr; c = c->next) {
+            if (GTK_IS_DRAWING_AREA(c->data)) area = GTK_WIDGET(c->data);
+        }
+        g_list_free(boxed);
+    }
+    g_list_free(toplevels);
+    return area != nullptr ? gtk_widget_get_window(area) : nullptr;
+}
+
+// Every pointer event goes to the client area, wherever the pointer is, as while a button
+// pressed there is held; GTK then reports positions outside it, left and above negative.
+void GrabPointer(bool grab) {
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_display_get_default());
+    GdkWindow* area = ClientAreaWindow();
+    if (!grab) {
+        gdk_seat_ungrab(seat);
+        Log("pointer let go");
+    } else if (area != nullptr &&
+               gdk_seat_grab(seat, area, GDK_SEAT_CAPABILITY_ALL_POINTING, FALSE, nullptr, nullptr,
+                             nullptr, nullptr) == GDK_GRAB_SUCCESS) {
+        Log("pointer grabbed");
+    } else {
+        Log("pointer not grabbed");
+    }
+}
+
 void OnKeyDown(std::uint32_t code) {
     using platform::VkForLetter;
     const std::uint16_t first = platform::GetAsyncKeyState(static_cast<int>(code));
@@ -49,6 +84,9 @@ void OnKeyDown(std::uint32_t code) {
         platform::MessageBox("Probe box\n                  indented", "Probe");
         inBox = false;
         Log("box closed");
+    } else if (code == static_cast<std::uint32_t>(VkForLetter('g')) ||
+               code == static_cast<std::uint32_t>(VkForLetter('r'))) {
+        GrabPointer(code == static_cast<std::uint32_t>(VkForLetter('g')));
     } else if (code == static_cast<std::uint32_t>(VkForLetter('p'))) {
         // Client (10, 20) of a Windows window at the screen's corner.
         platform::SetCursorPos(3 + 10, 41 + 20);

@@ -9,7 +9,8 @@
 #   help: Help > Controls opens its box and a close request shuts it; a close request to the
 #         window then ends the program with status 0.
 #   host: gtk_host_probe in place of the game: the presented pixels, key codes and key state,
-#         mouse moves, cursor placement, held keys forgotten when a menu opens, the name
+#         mouse moves, cursor placement, no mouse moves outside the client area, held keys
+#         forgotten when a menu opens, the name
 #         dialog's rules and a message box that leaves the window's menu usable.
 # Usage: gtk_window_check.sh play|menu|help|host ZENTRIX|PROBE XHELPER SHOT_CHECK ASSETS_DIR
 set -euo pipefail
@@ -135,6 +136,25 @@ case "$scenario" in
     eval "$(xdotool getmouselocation --shell)"
     [ "$X" -eq $((client_x + 10)) ] && [ "$Y" -eq $((client_y + 20)) ] ||
       fail "the cursor went to ($X, $Y), not client (10, 20)"
+
+    step "pointer moves outside the client area are not delivered"
+    # With the pointer held for the client area, as while a button pressed there is held, GTK
+    # reports where the pointer goes outside it: above (negative, over the menu bar), right
+    # of it and below it. Windows delivers none of them, and nor may the host.
+    press g
+    expect_log "pointer grabbed"
+    before="$(log_count "move 120 60")"
+    for place in "100 -10" "700 50" "100 500"; do
+      xdotool mousemove $((client_x + ${place% *})) $((client_y + ${place#* }))
+      sleep 0.2
+    done
+    xdotool mousemove $((client_x + 120)) $((client_y + 60))
+    expect_log "move 120 60"
+    press r
+    expect_log "pointer let go"
+    outside="$(awk '$1 == "move" && ($2 >= 634 || $3 >= 436)' "$work/game.log")"
+    [ -z "$outside" ] || fail "pointer moves outside the client area were delivered: $outside"
+    [ "$before" -eq 0 ] || fail "the log had 'move 120 60' before the pointer went there"
 
     step "a key held while a menu opens is released"
     xdotool keydown d

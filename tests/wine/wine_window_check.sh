@@ -3,22 +3,27 @@
 # screenshots read back by shot_check. The host probe comes first: it shows a frame of known
 # pixels, which tells the client size, then a message box and the name dialog. The game then
 # starts play, where the status line is checked, W, A, S and D fly the ship and held fire scores
-# on the aliens that come, and is left
-# through Game > Exit; a second run is left through a close request. Both must end the process
-# with status 0.
-# Usage: wine_window_check.sh ZENTRIX_EXE HOST_PROBE_EXE XHELPER SHOT_CHECK ASSETS_DIR
+# on the aliens that come, and is left through Game > Exit, after D held while the Help menu or
+# its Controls box opened has let the ship stand still; a second run is left through a close
+# request. Both must end the process with status 0. Three more runs start as a launcher's "Run:
+# Minimized" and "Run: Maximized" do, and must still show the window at its own size with the
+# title screen, also when it stays minimized until the player restores it.
+# Usage: wine_window_check.sh ZENTRIX_EXE HOST_PROBE_EXE SHOW_COMMAND_EXE XHELPER SHOT_CHECK
+#        ASSETS_DIR
 set -euo pipefail
 exe="$1"
 probe="$2"
-xhelper="$3"
-check="$4"
-assets="$5"
+show_command="$3"
+xhelper="$4"
+check="$5"
+assets="$6"
 
 # shellcheck source=SCRIPTDIR/../window/window_check_lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/../window/window_check_lib.sh" wine_window_check wine-shots
 
 [ -x "$exe" ] || fail "no $exe"
 [ -x "$probe" ] || fail "no $probe"
+[ -x "$show_command" ] || fail "no $show_command"
 [ -f "$assets/title.bmp" ] || fail "no $assets/title.bmp"
 
 start_xvfb
@@ -65,6 +70,43 @@ title_screen
 echo "client area at ($client_x, $client_y), $client_w by $client_h"
 
 play_and_fly
+
+step "D held while the Help menu opens: the ship stands still after"
+# From the left part of the play area, so that a ship left flying right has room to show it.
+hold a 1
+xdotool keydown d
+sleep 0.3
+open_menu help
+xdotool keyup d
+sleep 0.3
+# The first Escape closes the menu, the second leaves the menu bar.
+xdotool key Escape
+sleep 0.2
+xdotool key Escape
+sleep 0.3
+ship_at after-menu
+x="$ship_x"
+sleep 0.5
+ship_at after-menu-later
+[ "$ship_x" -eq "$x" ] || fail "the ship flew on from x $x to $ship_x after the menu closed"
+
+step "D held while the Controls box opens: the ship stands still after"
+hold a 1
+xdotool keydown d
+sleep 0.3
+open_menu help
+click_item 0
+"$xhelper" wait "Controls" 10000 >/dev/null || fail "no box titled Controls"
+xdotool keyup d
+sleep 0.3
+"$xhelper" close "Controls" || fail "could not ask the box to close"
+sleep 0.3
+ship_at after-box
+x="$ship_x"
+sleep 0.5
+ship_at after-box-later
+[ "$ship_x" -eq "$x" ] || fail "the ship flew on from x $x to $ship_x after the box closed"
+
 fight
 
 step "Game > Exit"
@@ -77,5 +119,22 @@ launch "Zentrix!" 30000 wine "$exe"
 sleep 0.5
 "$xhelper" close "Zentrix!" || fail "could not ask the window to close"
 expect_exit_zero "the close request"
+
+# The launcher's show command reaches only the first ShowWindow of the window (Wine does not apply
+# it, so the program applies it at once): the game must still show its 640 by 480 window and
+# draw the title screen in the client area the probe had. min-held keeps the window minimized
+# until the player restores it after 1.5 s; the game must then draw all the same.
+for mode in min max min-held; do
+  step "started with the show command $mode"
+  launch "Zentrix!" 30000 wine "$show_command" "$mode"
+  sleep 0.5
+  [ "$mode" != min-held ] || sleep 2
+  read -r _ _ win_w win_h < <("$xhelper" geometry "Zentrix!") || fail "no geometry of the window"
+  [ "$win_w $win_h" = "640 480" ] || fail "started $mode, the window is $win_w by $win_h"
+  client_x=""
+  title_screen
+  "$xhelper" close "Zentrix!" || fail "could not ask the window to close"
+  expect_exit_zero "the close request after starting $mode"
+done
 
 passed "all"

@@ -179,8 +179,14 @@ void OnCommand(GtkMenuItem*, gpointer id) {
     Queue(MessageKind::Command, GPOINTER_TO_UINT(id));
 }
 
-gboolean OnMotion(GtkWidget*, GdkEventMotion* event, gpointer) {
-    Queue(MessageKind::MouseMove, 0, static_cast<int>(event->x), static_cast<int>(event->y));
+// While the pointer is held for the client area (a button pressed there) GTK reports motion
+// outside it too, left and above as negative positions that the message's 16 bits would wrap to
+// about 65535. Windows tells the window only of moves over its client area, and so does this.
+gboolean OnMotion(GtkWidget* area, GdkEventMotion* event, gpointer) {
+    if (event->x >= 0 && event->y >= 0 && event->x < gtk_widget_get_allocated_width(area) &&
+        event->y < gtk_widget_get_allocated_height(area)) {
+        Queue(MessageKind::MouseMove, 0, static_cast<int>(event->x), static_cast<int>(event->y));
+    }
     return TRUE;
 }
 

@@ -86,8 +86,32 @@ Message Classify(UINT msg, WPARAM wParam, LPARAM lParam) {
     return m;
 }
 
+// The keys the game's procedure saw go down and not yet up, by virtual-key code.
+bool keyHeld[256] = {};
+
+// A key released while a menu, a box or another window has the keyboard never reaches the game
+// window, and the ship would keep flying or firing after: each key the procedure saw go down and
+// not up is released now, through its own key-up path, as the key-up the system would have sent.
+void ReleaseHeldKeys(HWND hwnd) {
+    for (UINT vk = 0; vk < 256; ++vk) {
+        if (!keyHeld[vk]) continue;
+        keyHeld[vk] = false;
+        const UINT scan = MapVirtualKeyA(vk, MAPVK_VK_TO_VSC);
+        // Repeat count 1, the scan code, the key was down and is going up.
+        const LPARAM bits = static_cast<LPARAM>(1u | (scan & 0xFFu) << 16 | 1u << 30 | 1u << 31);
+        SendMessageA(hwnd, WM_KEYUP, vk, bits);
+    }
+}
+
 LRESULT CALLBACK GameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (msg == WM_NCCREATE) theWindow.hwnd = hwnd;
+    if ((msg == WM_KEYDOWN || msg == WM_KEYUP) && wParam < 256) keyHeld[wParam] = msg == WM_KEYDOWN;
+    // The window loses the keyboard: a menu loop starts, a box or dialog takes the focus, or
+    // another window is activated.
+    if (msg == WM_ENTERMENULOOP || msg == WM_KILLFOCUS ||
+        (msg == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE)) {
+        ReleaseHeldKeys(hwnd);
+    }
     if (msg == WM_NCDESTROY) {
         theWindow.hwnd = nullptr;
         return DefWindowProcA(hwnd, msg, wParam, lParam);
@@ -183,14 +207,38 @@ WindowHandle CreateGameWindow(const char* title, int outerWidth, int outerHeight
 }
 
 void ShowGameWindow(WindowHandle window) {
-    if (window != nullptr && window->hwnd != nullptr) ShowWindow(window->hwnd, SW_SHOWNORMAL);
+    if (window == nullptr || window->hwnd == nullptr) return;
+    // The first ShowWindow follows the launcher's show command (a shortcut set to "Run:
+    // Minimized" or "Maximized"), the second the game's: the window has one size, and the canvas
+    // takes the client area it finds. One still minimized or maximized is restored.
+    ShowWindow(window->hwnd, SW_SHOWNORMAL);
+    ShowWindow(window->hwnd, SW_SHOWNORMAL);
+    if (IsIconic(window->hwnd) || IsZoomed(window->hwnd)) ShowWindow(window->hwnd, SW_RESTORE);
 }
 
 void GetClientSize(WindowHandle window, int& width, int& height) {
     RECT r = {};
-    if (window != nullptr && window->hwnd != nullptr) GetClientRect(window->hwnd, &r);
-    width = r.right - r.left;
-    height = r.bottom - r.top;
+    if (window != nullptr && window->hwnd != nullptr) {
+        HWND hwnd = window->hwnd;
+        GetClientRect(hwnd, &r);
+        if (IsIconic(hwnd)) {
+            // A minimized window has no client area: tell the one it gets back when restored,
+            // its normal outer size less the frame, bars and menu.
+            WINDOWPLACEMENT placement = {};
+            placement.length = sizeof placement;
+            RECT frame = {};
+            const DWORD style = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_STYLE)) & ~WS_MINIMIZE;
+            const DWORD exStyle = static_cast<DWORD>(GetWindowLongA(hwnd, GWL_EXSTYLE));
+            if (GetWindowPlacement(hwnd, &placement) &&
+                AdjustWindowRectEx(&frame, style, GetMenu(hwnd) != nullptr, exStyle)) {
+                const RECT& outer = placement.rcNormalPosition;
+                r = {0, 0, (outer.right - outer.left) - (frame.right - frame.left),
+                     (outer.bottom - outer.top) - (frame.bottom - frame.top)};
+            }
+        }
+    }
+    width = r.right > r.left ? r.right - r.left : 0;
+    height = r.bottom > r.top ? r.bottom - r.top : 0;
 }
 
 void DestroyGameWindow(WindowHandle window) {
@@ -258,12 +306,14 @@ void Present(WindowHandle window, const raster::Bitmap& backBuffer) {
 }
 
 void MessageBox(const char* text, const char* caption) {
+    if (theWindow.hwnd != nullptr) ReleaseHeldKeys(theWindow.hwnd);  // the box takes the keyboard
     MessageBoxA(nullptr, text, caption, MB_OK);
 }
 
 bool ShowNameDialog(WindowHandle owner, NameDialogCommit commit) {
     if (owner == nullptr || owner->hwnd == nullptr || !IsWindow(owner->hwnd)) return false;
     dialogCommit = commit;
+    ReleaseHeldKeys(owner->hwnd);  // the dialog takes the keyboard
     INT_PTR result =
         DialogBoxParamA(moduleHandle, MAKEINTRESOURCEA(IDD_NAME), owner->hwnd, NameDialogProc, 0);
     dialogCommit = nullptr;
