@@ -11,6 +11,7 @@
 #include "gfx/starfield.h"
 #include "player/ship.h"
 #include "raster/shapes.h"
+#include "scores/enter_high_score.h"
 
 int waveCounter = 0;
 
@@ -128,5 +129,8 @@ void GameOverScreen() {
         if (AttackKeyActive() && GuardPassed(gameOverStartTick)) break;
         PaceFrame(t0);
     }
+    // Also when the quit flag ended the loop: the window is gone then, so the dialog cannot be
+    // shown and the entry keeps the previous name.
+    EnterHighScore(playerShip.GetScore(), gameWindow);
     TitleScreen();
 }

@@ -3,6 +3,7 @@
 #include "app/game_flow.h"
 #include "app/shell.h"
 #include "res/resource.h"
+#include "scores/show_high_scores.h"
 
 namespace {
 
@@ -91,7 +92,10 @@ void HandleMenuCommand(std::uint32_t command) {
         case ID_HELP_UPGRADE:
             platform::MessageBox(kUpgradeText, "Upgrade Help");
             break;
+        case ID_GAME_HIGHSCORES:
+            ShowHighScores();
+            break;
         default:
-            break;  // unknown commands do nothing; the high-score table comes with its file
+            break;  // unknown commands do nothing
     }
 }

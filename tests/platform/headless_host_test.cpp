@@ -67,6 +67,16 @@ TEST(HeadlessHost, RecordsBoxesAndAnswersTheNameDialogFromItsScript) {
     EXPECT_TRUE(platform::ShowNameDialog(w, commit));
     EXPECT_EQ(offered, (std::vector<std::string>{"  ", "ACE"}));
     EXPECT_EQ(hl::NameDialogsShown(), 1);
+    offered.clear();
+    EXPECT_TRUE(platform::ShowNameDialog(w, commit));  // the answer left over
+    EXPECT_EQ(offered, (std::vector<std::string>{"unused"}));
+    // A script that runs out before an answer is accepted: the dialog cannot go on.
+    offered.clear();
+    hl::ScriptNameDialog({"  "});
+    EXPECT_FALSE(platform::ShowNameDialog(w, commit));
+    EXPECT_EQ(offered, (std::vector<std::string>{"  "}));
+    EXPECT_FALSE(platform::ShowNameDialog(w, commit));  // run out: not shown, nothing offered
+    EXPECT_EQ(offered.size(), 1u);
     platform::DestroyGameWindow(w);
     EXPECT_FALSE(platform::ShowNameDialog(w, commit));  // no window, no dialog
 }

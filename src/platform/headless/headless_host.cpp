@@ -294,7 +294,8 @@ bool ShowNameDialog(WindowHandle owner, NameDialogCommit commit) {
         S().nameAnswers.pop_front();
         if (commit(answer.c_str())) return true;
     }
-    return true;  // the script ran out with the dialog open: the player gave up
+    // The script ran out with the dialog open: from here on it cannot be shown.
+    return false;
 }
 
 }  // namespace platform

@@ -65,8 +65,9 @@ const std::vector<ShownBox>& Boxes();
 void OnBox(std::function<void(const ShownBox&)> hook);
 
 // The name dialog: each scripted answer is one press of Enter with that text; the dialog closes
-// when the game accepts one. Without a script (or once it runs out) the dialog reports that it
-// cannot be shown.
+// when the game accepts one, and the answers after it wait for the next dialog. Without a script
+// the dialog reports that it cannot be shown (false, no text offered); so does a dialog whose
+// script runs out before an answer was accepted.
 void ScriptNameDialog(std::vector<std::string> answers);
 int NameDialogsShown();
 

@@ -1,0 +1,182 @@
+#include "scores/enter_high_score.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/shell.h"
+#include "platform/headless/headless_host.h"
+#include "score_files.h"
+#include "scores/name_dialog.h"
+#include "scores/score_file.h"
+#include "support/game_test.h"
+
+namespace fs = std::filesystem;
+namespace hl = platform::headless;
+using scores_test::ReadBytes;
+using scores_test::TableBytes;
+using scores_test::WriteBytes;
+
+namespace {
+
+using Entries = std::vector<std::pair<std::string, std::string>>;
+
+// A game window on the headless host, in a folder of its own.
+class EnterHighScoreTest : public testing::Test {
+protected:
+    void SetUp() override {
+        zentrix_test::StartGame();
+        nameBuffer[0] = '\0';
+    }
+    // Enters the score with these answers to the dialog.
+    void Enter(std::int32_t score, std::vector<std::string> answers) {
+        hl::ScriptNameDialog(std::move(answers));
+        EnterHighScore(score, gameWindow);
+    }
+    zentrix_test::RunFolder folder{false};
+};
+
+Entries Numbered(const std::vector<int>& scores) {
+    Entries entries;
+    for (std::size_t i = 0; i < scores.size(); ++i)
+        entries.emplace_back(std::string(1, static_cast<char>('A' + i)), std::to_string(scores[i]));
+    return entries;
+}
+
+}  // namespace
+
+TEST_F(EnterHighScoreTest, WithoutAFileEvenAScoreOfZeroIsTheOnlyEntry) {
+    Enter(0, {"ACE"});
+    EXPECT_EQ(hl::NameDialogsShown(), 1);
+    EXPECT_EQ(ReadBytes(kScoreFileName), "ACE\r\n0");
+    EXPECT_FALSE(fs::exists(TemporaryScoreFile(kScoreFileName)));
+}
+
+TEST_F(EnterHighScoreTest, AnEqualScoreGoesAfterTheOlderOnes) {
+    WriteBytes(kScoreFileName, TableBytes(Numbered({500, 300, 300, 100})));
+    Enter(300, {"NEW"});
+    EXPECT_EQ(ReadBytes(kScoreFileName),
+              TableBytes({{"A", "500"}, {"B", "300"}, {"C", "300"}, {"NEW", "300"}, {"D", "100"}}));
+}
+
+TEST_F(EnterHighScoreTest, ANewBestGoesFirstAndMovesTheOthersDown) {
+    WriteBytes(kScoreFileName, TableBytes(Numbered({500, 300, 100})));
+    Enter(501, {"TOP"});
+    EXPECT_EQ(ReadBytes(kScoreFileName),
+              TableBytes({{"TOP", "501"}, {"A", "500"}, {"B", "300"}, {"C", "100"}}));
+}
+
+TEST_F(EnterHighScoreTest, AScoreThatBeatsNoneGoesLastWhileThereIsRoom) {
+    WriteBytes(kScoreFileName, TableBytes(Numbered({500, 300})));
+    Enter(-7, {"LOW"});
+    EXPECT_EQ(ReadBytes(kScoreFileName), TableBytes({{"A", "500"}, {"B", "300"}, {"LOW", "-7"}}));
+}
+
+TEST_F(EnterHighScoreTest, AFullTableItDoesNotBeatIsLeftUntouchedWithoutADialog) {
+    // A line end after the last score: a rewrite would show.
+    const std::string bytes =
+        TableBytes(Numbered({90, 80, 70, 60, 50, 49, 48, 47, 46, 40})) + "\r\n";
+    WriteBytes(kScoreFileName, bytes);
+    const auto written = fs::last_write_time(kScoreFileName);
+    Enter(40, {"NOT"});
+    EXPECT_EQ(hl::NameDialogsShown(), 0);
+    EXPECT_EQ(ReadBytes(kScoreFileName), bytes);
+    EXPECT_EQ(fs::last_write_time(kScoreFileName), written);
+    EXPECT_FALSE(fs::exists(TemporaryScoreFile(kScoreFileName)));
+}
+
+TEST_F(EnterHighScoreTest, AFullTableItBeatsLosesItsLowestEntry) {
+    WriteBytes(kScoreFileName, TableBytes(Numbered({90, 80, 70, 60, 50, 49, 48, 47, 46, 40})));
+    Enter(41, {"NEW"});
+    Entries expected = Numbered({90, 80, 70, 60, 50, 49, 48, 47, 46});
+    expected.emplace_back("NEW", "41");
+    EXPECT_EQ(ReadBytes(kScoreFileName), TableBytes(expected));
+}
+
+TEST_F(EnterHighScoreTest, TheDialogStaysOpenUntilANameWithALetterComes) {
+    Enter(12, {"", "   ", " A "});
+    EXPECT_EQ(hl::NameDialogsShown(), 1);
+    EXPECT_EQ(ReadBytes(kScoreFileName), " A \r\n12");
+}
+
+TEST_F(EnterHighScoreTest, ADialogThatCannotBeShownEntersThePreviousName) {
+    Enter(100, {"ZED"});
+    Enter(200, {});
+    EXPECT_EQ(ReadBytes(kScoreFileName), TableBytes({{"ZED", "200"}, {"ZED", "100"}}));
+    // Nor does a dialog whose answers run out before one is accepted change it.
+    Enter(300, {"  "});
+    EXPECT_EQ(ReadBytes(kScoreFileName),
+              TableBytes({{"ZED", "300"}, {"ZED", "200"}, {"ZED", "100"}}));
+}
+
+TEST_F(EnterHighScoreTest, AGoneWindowShowsNoDialog) {
+    platform::DestroyGameWindow(gameWindow);
+    CommitName("OLD");
+    Enter(5, {"NEW"});
+    EXPECT_EQ(hl::NameDialogsShown(), 0);
+    EXPECT_EQ(ReadBytes(kScoreFileName), "OLD\r\n5");
+}
+
+TEST_F(EnterHighScoreTest, NeverDoublesACarriageReturnOnTheWayBack) {
+    WriteBytes(kScoreFileName, TableBytes(Numbered({500, 300})));
+    Enter(400, {"MID"});
+    Enter(1, {"END"});
+    const std::string bytes = *ReadBytes(kScoreFileName);
+    EXPECT_EQ(bytes.find("\r\r"), std::string::npos);
+    EXPECT_EQ(bytes, TableBytes({{"A", "500"}, {"MID", "400"}, {"B", "300"}, {"END", "1"}}));
+}
+
+TEST_F(EnterHighScoreTest, ALineEndAfterTheLastScoreAddsNoEmptyEntry) {
+    WriteBytes(kScoreFileName, TableBytes(Numbered({500, 300})) + "\r\n");
+    Enter(100, {"NEW"});
+    EXPECT_EQ(ReadBytes(kScoreFileName), TableBytes({{"A", "500"}, {"B", "300"}, {"NEW", "100"}}));
+}
+
+TEST_F(EnterHighScoreTest, TheLongestNameAndScoreReadBackWhole) {
+    const std::string longest(45, 'L');
+    Enter(2147483647, {longest + "TAIL"});
+    Enter(-2147483647 - 1, {"LOW"});
+    Enter(0, {"MID"});
+    EXPECT_EQ(ReadBytes(kScoreFileName),
+              TableBytes({{longest, "2147483647"}, {"MID", "0"}, {"LOW", "-2147483648"}}));
+}
+
+TEST_F(EnterHighScoreTest, APastedLineBreakNeverSplitsALine) {
+    WriteBytes(kScoreFileName, TableBytes(Numbered({500})));
+    Enter(600, {"AB\r\nCD\n"});
+    EXPECT_EQ(ReadBytes(kScoreFileName), TableBytes({{"ABCD", "600"}, {"A", "500"}}));
+}
+
+TEST_F(EnterHighScoreTest, OddScoreTextsAreRankedByTheirCheckedValue) {
+    // No digits count as 0, a value out of range is clamped; written back as their values.
+    WriteBytes(kScoreFileName,
+               TableBytes({{"BIG", "99999999999"}, {"TEN", "0010"}, {"JUNK", "x9"}}));
+    Enter(5, {"NEW"});
+    EXPECT_EQ(ReadBytes(kScoreFileName),
+              TableBytes({{"BIG", "2147483647"}, {"TEN", "10"}, {"NEW", "5"}, {"JUNK", "0"}}));
+}
+
+TEST_F(EnterHighScoreTest, AFileOfJunkKeepsTheEntriesBeforeTheJunk) {
+    WriteBytes(kScoreFileName, TableBytes(Numbered({500})) + "\r\n" + std::string(1 << 20, '\xFF'));
+    Enter(7, {"NEW"});
+    EXPECT_EQ(ReadBytes(kScoreFileName), TableBytes({{"A", "500"}, {"NEW", "7"}}));
+}
+
+TEST_F(EnterHighScoreTest, ASaveThatFailsLeavesTheOldTable) {
+    const std::string bytes = TableBytes(Numbered({500}));
+    WriteBytes(kScoreFileName, bytes);
+    fs::create_directory(TemporaryScoreFile(kScoreFileName));
+    Enter(7, {"NEW"});
+    EXPECT_EQ(hl::NameDialogsShown(), 1);
+    EXPECT_EQ(ReadBytes(kScoreFileName), bytes);
+}
+
+TEST_F(EnterHighScoreTest, ADirectoryNamedScoresDatStaysADirectory) {
+    fs::create_directory(kScoreFileName);
+    Enter(7, {"NEW"});
+    EXPECT_TRUE(fs::is_directory(kScoreFileName));
+    EXPECT_FALSE(fs::exists(TemporaryScoreFile(kScoreFileName)));
+}
