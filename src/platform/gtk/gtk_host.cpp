@@ -14,6 +14,7 @@
 
 #include "platform/host.h"
 #include "platform/keys.h"
+#include "platform/windows_1252.h"
 #include "res/resource.h"
 
 namespace platform {
@@ -286,29 +287,68 @@ void OnBoxResponse(GtkDialog*, gint, gpointer done) {
     *static_cast<bool*>(done) = true;
 }
 
-// The edit box of the name dialog: upper case as typed, and only what the game's font draws.
+// The edit box of the name dialog, as the Windows one: letters turn to upper case as they are
+// typed, only characters of the code page go in, and no more text than the box shows (it never
+// scrolls).
 bool rewritingName = false;
+// Room for the cursor behind the last character, so that it never scrolls the text.
+constexpr int kCursorRoom = 2;
+
+bool NameFits(GtkEntry* entry, const std::string& text) {
+    GdkRectangle area = {};
+    gtk_entry_get_text_area(entry, &area);
+    PangoLayout* layout = gtk_widget_create_pango_layout(GTK_WIDGET(entry), text.c_str());
+    int width = 0;
+    pango_layout_get_pixel_size(layout, &width, nullptr);
+    g_object_unref(layout);
+    return width + kCursorRoom <= area.width;
+}
+
+// The character as it goes into the box, or 0 when it does not go in.
+gunichar NameCharacter(gunichar typed) {
+    if (g_unichar_iscntrl(typed)) return 0;
+    const gunichar upper = g_unichar_toupper(typed);
+    if (UnicodeToWindows1252(upper) >= 0) return upper;
+    return UnicodeToWindows1252(typed) >= 0 ? typed : 0;
+}
 
 void OnNameInsert(GtkEditable* editable, const gchar* text, gint length, gint* position, gpointer) {
     if (rewritingName) return;
-    const std::size_t n = length < 0 ? std::strlen(text) : static_cast<std::size_t>(length);
+    g_signal_stop_emission_by_name(editable, "insert-text");
+    GtkEntry* entry = GTK_ENTRY(editable);
+    const std::string current = gtk_entry_get_text(entry);
+    const gchar* at = g_utf8_offset_to_pointer(current.c_str(), *position);
+    const std::string before(current.c_str(), at);
+    const std::string after(at);
+    const gchar* end = text + (length < 0 ? std::strlen(text) : static_cast<std::size_t>(length));
     std::string typed;
-    bool changed = false;
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c < 0x20 || c > 0x7E) {
-            changed = true;
-            continue;
+    for (const gchar* p = text; p < end; p = g_utf8_next_char(p)) {
+        const gunichar c = g_utf8_get_char_validated(p, end - p);
+        if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) break;
+        const gunichar accepted = NameCharacter(c);
+        if (accepted == 0) continue;
+        gchar utf8[6];
+        const std::string candidate = typed + std::string(utf8, g_unichar_to_utf8(accepted, utf8));
+        if (!NameFits(entry, before + candidate + after)) {
+            gtk_widget_error_bell(GTK_WIDGET(entry));
+            break;
         }
-        const char upper = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
-        changed = changed || upper != static_cast<char>(c);
-        typed += upper;
+        typed = candidate;
     }
-    if (!changed) return;
+    if (typed.empty()) return;
     rewritingName = true;
     gtk_editable_insert_text(editable, typed.data(), static_cast<gint>(typed.size()), position);
     rewritingName = false;
-    g_signal_stop_emission_by_name(editable, "insert-text");
+}
+
+// The box's text as bytes of the code page, which is all it can hold.
+std::string NameBytes(GtkEntry* entry) {
+    std::string bytes;
+    for (const gchar* p = gtk_entry_get_text(entry); *p != '\0'; p = g_utf8_next_char(p)) {
+        const int byte = UnicodeToWindows1252(g_utf8_get_char(p));
+        if (byte >= 0) bytes += static_cast<char>(byte);
+    }
+    return bytes;
 }
 
 void OnEnterClicked(GtkButton*, gpointer dialog) {
@@ -444,9 +484,11 @@ void Present(WindowHandle window, const raster::Bitmap& backBuffer) {
 }
 
 void MessageBox(const char* text, const char* caption) {
-    GtkWidget* box = gtk_message_dialog_new(nullptr, static_cast<GtkDialogFlags>(0),
-                                            GTK_MESSAGE_OTHER, GTK_BUTTONS_OK, "%s", text);
-    gtk_window_set_title(GTK_WINDOW(box), caption);
+    // GTK shows UTF-8; the game's texts are bytes of the code page.
+    GtkWidget* box =
+        gtk_message_dialog_new(nullptr, static_cast<GtkDialogFlags>(0), GTK_MESSAGE_OTHER,
+                               GTK_BUTTONS_OK, "%s", Windows1252ToUtf8(text).c_str());
+    gtk_window_set_title(GTK_WINDOW(box), Windows1252ToUtf8(caption).c_str());
     gtk_window_set_resizable(GTK_WINDOW(box), FALSE);
     gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
     bool done = false;
@@ -508,7 +550,7 @@ bool ShowNameDialog(WindowHandle owner, NameDialogCommit commit) {
         const gint response = gtk_dialog_run(GTK_DIALOG(dialog));
         if (alive == nullptr) break;
         if (response != kEnterResponse) continue;
-        const std::string text = gtk_entry_get_text(GTK_ENTRY(entry));
+        const std::string text = NameBytes(GTK_ENTRY(entry));
         if (commit == nullptr || commit(text.c_str())) break;
     }
     if (alive != nullptr) {
