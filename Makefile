@@ -1,5 +1,5 @@
 # Zentrix: the commands of README.md.
-.PHONY: play test bench windows play-windows deb font assets screenshots clean
+.PHONY: play test bench fuzz windows play-windows deb font assets screenshots clean
 
 JOBS ?= $(shell nproc)
 NATIVE := build/native
@@ -28,6 +28,15 @@ bench:
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 	ninja -C build/bench -j $(JOBS)
 	@for b in build/bench/bench/*_bench; do echo "== $$b"; (cd assets && ../$$b --benchmark_min_time=0.2); done
+
+# libFuzzer targets built with clang, ASan and UBSan, each run FUZZ_SECONDS (fuzz/CMakeLists.txt).
+FUZZ_SECONDS ?= 600
+fuzz:
+	@bash scripts/install-deps.sh fuzz
+	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
+	  -DCMAKE_CXX_COMPILER=clang++ -DZENTRIX_FUZZ=ON -DZENTRIX_TESTS=OFF >/dev/null
+	ninja -C build/fuzz -j $(JOBS) fuzzers
+	bash scripts/run-fuzz.sh build/fuzz $(FUZZ_SECONDS)
 
 windows:
 	@bash scripts/install-deps.sh windows

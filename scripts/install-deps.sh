@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing need; only what is missing, quietly.
-# Usage: install-deps.sh [play|test|windows|bench|deb]
+# Usage: install-deps.sh [play|test|windows|bench|deb|fuzz]
 set -euo pipefail
 
 need=(cmake ninja-build g++ make pkg-config libgtk-3-dev libstb-dev fonts-dejavu-core)
@@ -13,6 +13,7 @@ case "${1:-play}" in
   bench) need+=(libbenchmark-dev libgtest-dev) ;;
   # CPack's DEB generator: dpkg-shlibdeps finds the dependencies, file tells it the programs.
   deb) need+=(dpkg-dev file) ;;
+  fuzz) need+=(clang llvm libclang-rt-14-dev) ;;
   play) ;;
   *) echo "install-deps.sh: unknown set '$1'" >&2; exit 2 ;;
 esac
