@@ -1,11 +1,14 @@
 // Drives the Linux host directly, for the real-window check: it shows a frame of known pixels,
 // logs every message it gets and the key state at each key, and on keys of its own opens the
-// name dialog (N), a message box (M), places the cursor (P), or grabs the pointer for the client
-// area (G) and lets it go (R). Its log goes to stdout; it ends with status 0 on a close request.
+// name dialog (N), a message box (M), a box captioned "High Scores" with the bytes of box.txt
+// in the current folder (T), places the cursor (P), or grabs the pointer for the client area (G)
+// and lets it go (R). Its log goes to stdout; it ends with status 0 on a close request.
 
 #include <gtk/gtk.h>
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/host.h"
@@ -87,6 +90,13 @@ void OnKeyDown(std::uint32_t code) {
     } else if (code == static_cast<std::uint32_t>(VkForLetter('g')) ||
                code == static_cast<std::uint32_t>(VkForLetter('r'))) {
         GrabPointer(code == static_cast<std::uint32_t>(VkForLetter('g')));
+    } else if (code == static_cast<std::uint32_t>(VkForLetter('t'))) {
+        // The game's box as the check expects it, to hold against the game's own.
+        std::ifstream in("box.txt", std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in),
+                               std::istreambuf_iterator<char>()};
+        platform::MessageBox(text.c_str(), "High Scores");
+        Log("box closed");
     } else if (code == static_cast<std::uint32_t>(VkForLetter('p'))) {
         // Client (10, 20) of a Windows window at the screen's corner.
         platform::SetCursorPos(3 + 10, 41 + 20);

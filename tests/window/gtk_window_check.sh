@@ -10,15 +10,23 @@
 #         window then ends the program with status 0.
 #   host: gtk_host_probe in place of the game: the presented pixels, key codes and key state,
 #         mouse moves, cursor placement, no mouse moves outside the client area, held keys
-#         forgotten when a menu opens, the name
-#         dialog's rules and a message box that leaves the window's menu usable.
-# Usage: gtk_window_check.sh play|menu|help|host ZENTRIX|PROBE XHELPER SHOT_CHECK ASSETS_DIR
+#         forgotten when a menu opens, the name dialog's rules (upper case as typed, bytes of the
+#         Windows code page, no more text than the box shows) and a message box that leaves the
+#         window's menu usable.
+#   scores: a prepared scores.dat in Game > High Scores; a whole game played to its end with the
+#         ship still and G held, the name dialog, "ace" typed, Enter; scores.dat then holds
+#         "ACE", CR, LF and the score, and Game > High Scores shows it. The boxes and the dialog
+#         are held pixel for pixel against the same drawn by gtk_host_probe from the texts this
+#         script expects.
+# Usage: gtk_window_check.sh play|menu|help|host|scores ZENTRIX|PROBE XHELPER SHOT_CHECK ASSETS_DIR
+#        [PROBE, for scores]
 set -euo pipefail
 scenario="$1"
 zentrix="$(realpath "$2")"
 xhelper="$(realpath "$3")"
 check="$(realpath "$4")"
 assets="$(realpath "$5")"
+probe="${6:+$(realpath "$6")}"
 
 # shellcheck source=SCRIPTDIR/window_check_lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/window_check_lib.sh" gtk_window_check "gtk-shots-$scenario"
@@ -175,7 +183,8 @@ case "$scenario" in
     xdotool type "  "
     xdotool key Return
     expect_log "commit '  '"
-    # Upper case as typed and at most 45 characters; Escape and a close request do nothing.
+    # Upper case as typed and no more than the box shows, which is fewer than 45 of these;
+    # Escape and a close request do nothing.
     xdotool key ctrl+a BackSpace
     xdotool type "ab c$(printf 'x%.0s' $(seq 50))"
     xdotool key Escape
@@ -183,8 +192,20 @@ case "$scenario" in
     sleep 0.5
     "$xhelper" wait "High Score!" 0 >/dev/null || fail "the dialog closed without a name"
     xdotool key Return
-    expect_log "commit 'AB C$(printf 'X%.0s' $(seq 41))'"
     expect_log "dialog accepted"
+    typed="$(grep -E "^commit 'AB CX+'$" "$work/game.log" | tail -n 1)"
+    xs=$((${#typed} - 13))
+    [ "$xs" -ge 5 ] && [ "$xs" -lt 41 ] || fail "the box took 'AB C' and $xs X: '$typed'"
+    echo "the box took 'AB C' and $xs X"
+
+    step "the name dialog gives bytes of the Windows code page"
+    press n
+    "$xhelper" wait "High Score!" 5000 >/dev/null || fail "no dialog titled High Score!"
+    # Upper case where the code page has it; the Greek capital omega it lacks stays out.
+    LC_ALL=C.UTF-8 xdotool type "éÿ€Ωa"
+    xdotool key Return
+    LC_ALL=C expect_log "commit '$(printf '\xc9\x9f\x80A')'"
+    [ "$(log_count "dialog accepted")" -eq 2 ] || fail "the second dialog was not accepted"
     sleep 0.3
     if "$xhelper" wait "High Score!" 0 >/dev/null 2>&1; then fail "the dialog stayed open"; fi
     # The keyboard is the window's again.
@@ -203,6 +224,98 @@ case "$scenario" in
     step "a close request"
     "$xhelper" close "Zentrix!" || fail "could not ask the window to close"
     expect_log "close"
+    expect_exit_zero "the close request"
+    ;;
+  scores)
+    [ -x "$probe" ] || fail "no host probe $probe"
+    # A cursor that blinks would make two shots of one dialog differ.
+    mkdir -p "$work/config/gtk-3.0"
+    printf '[Settings]\ngtk-cursor-blink = false\n' >"$work/config/gtk-3.0/settings.ini"
+    export XDG_CONFIG_HOME="$work/config"
+
+    step "a prepared table in Game > High Scores"
+    # Windows-1252 bytes, and a line end after the last score as a text editor leaves it.
+    printf 'BOB\r\n120\r\n\xc9MILE\r\n57\r\n' >"$work/run/scores.dat"
+    start_game
+    # A key held by xdotool is one press, as a player's: no G typed into the dialog. Xvfb resets
+    # the keyboard when its last client goes, so only now, while the game is connected.
+    "$xhelper" autorepeat off || fail "could not turn auto-repeat off"
+    title_screen
+    open_menu game
+    click_item 1
+    "$xhelper" wait "High Scores" 5000 >/dev/null || fail "no box titled High Scores"
+    sleep 0.3
+    window_shot box-prepared "High Scores"
+    "$xhelper" close "High Scores" || fail "could not ask the box to close"
+    sleep 0.5
+    if "$xhelper" wait "High Scores" 0 >/dev/null 2>&1; then fail "the High Scores box stayed open"; fi
+
+    step "a whole game to its end: the ship still, G held"
+    rm "$work/run/scores.dat"
+    xdotool keydown g
+    "$xhelper" wait "High Score!" 180000 >/dev/null || fail "no name dialog within 3 minutes"
+    xdotool keyup g
+    sleep 0.5
+    window_shot dialog-empty "High Score!"
+    xdotool type --delay 50 ace
+    sleep 0.3
+    window_shot dialog-ace "High Score!"
+    xdotool key Return
+    sleep 0.5
+    if "$xhelper" wait "High Score!" 0 >/dev/null 2>&1; then fail "the dialog stayed open"; fi
+    [ -f "$work/run/scores.dat" ] || fail "no scores.dat after the name entry"
+    [ ! -e "$work/run/scores.dat.tmp" ] || fail "the temporary file was left behind"
+    score="$(tail -c +6 "$work/run/scores.dat")"
+    [[ "$score" =~ ^(0|-?[1-9][0-9]*)$ ]] || fail "scores.dat holds no score after its name"
+    printf 'ACE\r\n%s' "$score" | cmp -s - "$work/run/scores.dat" ||
+      fail "scores.dat does not hold ACE, CR, LF and the score: $(od -c "$work/run/scores.dat")"
+    echo "scores.dat holds ACE, CR, LF, $score"
+
+    step "Game > High Scores shows the new table"
+    sleep 1
+    open_menu game
+    click_item 1
+    "$xhelper" wait "High Scores" 5000 >/dev/null || fail "no box titled High Scores"
+    sleep 0.3
+    window_shot box-game "High Scores"
+    "$xhelper" close "High Scores" || fail "could not ask the box to close"
+    sleep 0.5
+    open_menu game
+    click_item 2
+    expect_exit_zero "Game > Exit"
+    if grep -q "Invalid UTF-8" "$work/game.log"; then fail "GTK was given text that is not UTF-8"; fi
+
+    step "the same boxes and dialog from the host alone"
+    launch "Zentrix!" 20000 "$probe"
+    expect_log "client 634 436"
+    n=0
+    for expected in "$(high_scores_text $'\r' BOB 120 $'\xc9MILE' 57)" \
+      "$(high_scores_text "" ACE "$score")"; do
+      n=$((n + 1))
+      printf '%s' "$expected" >"$work/run/box.txt"
+      press t
+      "$xhelper" wait "High Scores" 5000 >/dev/null || fail "the probe showed no box"
+      sleep 0.3
+      window_shot "box-expected-$n" "High Scores"
+      "$xhelper" close "High Scores" || fail "could not ask the box to close"
+      expect_log "box closed"
+      [ "$(log_count "box closed")" -eq "$n" ] || fail "the probe's box $n did not close"
+    done
+    same_window box-prepared box-expected-1 "the prepared table's box is not the expected text"
+    same_window box-game box-expected-2 "the new table's box is not the expected text"
+    press n
+    "$xhelper" wait "High Score!" 5000 >/dev/null || fail "the probe showed no dialog"
+    sleep 0.5
+    window_shot dialog-expected-empty "High Score!"
+    xdotool type --delay 50 ACE
+    sleep 0.3
+    window_shot dialog-expected-ace "High Score!"
+    xdotool key Return
+    expect_log "commit 'ACE'"
+    same_window dialog-empty dialog-expected-empty "the game's dialog is not the host's"
+    same_window dialog-ace dialog-expected-ace "\"ace\" typed does not show as ACE typed"
+    [ "$(differing dialog-ace dialog-empty)" -gt 30 ] || fail "the typed name does not show"
+    "$xhelper" close "Zentrix!" || fail "could not ask the probe to close"
     expect_exit_zero "the close request"
     ;;
   *)

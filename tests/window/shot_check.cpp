@@ -22,6 +22,10 @@
 //   shot_check ship <shot.bmp> <ship.bmp> CX CY W H [FROMX FROMY]
 //       Prints "ship X Y", where the player's ship is in client coordinates. With a place it
 //       came from, nothing of it may be left there.
+//   shot_check differing <a.bmp> <b.bmp> AX AY BX BY W H
+//       Compares the W by H rectangle at (AX, AY) of one shot with the one at (BX, BY) of the
+//       other, as a dialog or box of one program against the same of another: prints
+//       "differing N", the number of pixels that are not the same.
 // Exit status 0 when the picture is as expected, 1 (with the reason on stderr) when not.
 
 #include <algorithm>
@@ -512,6 +516,20 @@ int Arg(char** argv, int i) {
     return std::atoi(argv[i]);
 }
 
+int CountDiffering(const Bitmap& a, const Bitmap& b, Point atA, Point atB, int w, int h) {
+    if (w <= 0 || h <= 0 || !a.Contains(atA.x, atA.y) ||
+        !a.Contains(atA.x + w - 1, atA.y + h - 1) || !b.Contains(atB.x, atB.y) ||
+        !b.Contains(atB.x + w - 1, atB.y + h - 1)) {
+        return Fail("the rectangles do not lie inside the shots");
+    }
+    int differing = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (At(a, atA.x + x, atA.y + y) != At(b, atB.x + x, atB.y + y)) ++differing;
+    std::printf("differing %d\n", differing);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -551,10 +569,16 @@ int main(int argc, char** argv) {
         const Point from{argc == 10 ? Arg(argv, 8) : 0, argc == 10 ? Arg(argv, 9) : 0};
         return FindShip(shot, ship, c, argc == 10 ? &from : nullptr);
     }
+    if (what == "differing" && argc == 10) {
+        const Bitmap other = Load(argv[3]);
+        if (!other) return 1;
+        return CountDiffering(shot, other, {Arg(argv, 4), Arg(argv, 5)},
+                              {Arg(argv, 6), Arg(argv, 7)}, Arg(argv, 8), Arg(argv, 9));
+    }
     std::fprintf(stderr,
                  "usage: shot_check title SHOT TITLE W H [CX CY] | frame SHOT W H [CX CY] | "
                  "menu SHOT CX CY LEFT | playing SHOT TITLE CX CY W H | "
                  "combat SHOT ALIEN CX CY W H | "
-                 "ship SHOT SHIP CX CY W H [FROMX FROMY]\n");
+                 "ship SHOT SHIP CX CY W H [FROMX FROMY] | differing A B AX AY BX BY W H\n");
     return 2;
 }

@@ -206,3 +206,51 @@ passed() {
   [ -z "$shots" ] || rm -rf "$shots"
   echo "$check_name: $1 passed"
 }
+
+# A screenshot of the window with this title, kept under NAME with the window's place and size,
+# for holding it against another window's with `differing`.
+# Usage: window_shot NAME TITLE
+declare -A shot_of=() geometry_of=()
+window_shot() {
+  local geometry
+  geometry="$("$xhelper" geometry "$2")" || fail "no window titled $2 to shoot"
+  geometry_of[$1]="$geometry"
+  shot_of[$1]="$(shot "$1")"
+}
+
+# How many pixels of two window shots differ; both windows must have the same size.
+# Usage: differing NAME_A NAME_B
+differing() {
+  local ax ay aw ah bx by bw bh out
+  read -r ax ay aw ah <<<"${geometry_of[$1]}"
+  read -r bx by bw bh <<<"${geometry_of[$2]}"
+  [ "$aw $ah" = "$bw $bh" ] || fail "$1 is $aw by $ah pixels, $2 is $bw by $bh"
+  out="$("$check" differing "${shot_of[$1]}" "${shot_of[$2]}" "$ax" "$ay" "$bx" "$by" "$aw" \
+    "$ah")" || fail "cannot hold $1 against $2"
+  field "$out" differing 2
+}
+
+# The two shots must show the same window, pixel for pixel.
+# Usage: same_window NAME_A NAME_B WHAT
+same_window() {
+  local n
+  n="$(differing "$1" "$2")"
+  [ "$n" -eq 0 ] || fail "$3: $n pixels differ between $1 and $2"
+}
+
+# The High Scores box's text for a table of NAME SCORE pairs, as the file's bytes give it: each
+# name and score but the last score ends in CR LF; the last score ends in LAST_END, empty when
+# the file ends right after it.
+# Usage: high_scores_text LAST_END NAME SCORE [NAME SCORE]...
+high_scores_text() {
+  local text=$'Top 10 Scores:\n~~~~~~~~~~~' rule='------------------------' i=1 last="$1"
+  shift
+  while [ $# -ge 2 ]; do
+    local end=$'\r'
+    [ $# -eq 2 ] && end="$last"
+    text+=$'\n'"$rule"$'\n'"$i. $1"$'\r\n'"    $2$end"
+    i=$((i + 1))
+    shift 2
+  done
+  printf '%s' "$text"$'\n'"$rule"
+}

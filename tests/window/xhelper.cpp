@@ -6,6 +6,8 @@
 //                                       windowclose would destroy it instead
 //   xhelper shot <out.bmp>              the whole screen as a 24-bit BMP
 //   xhelper geometry <title>            prints the window's root x, y, width and height
+//   xhelper autorepeat on|off           the keyboard's auto-repeat for the whole display, so
+//                                       a key held down by xdotool sends a single press
 //
 // Exit status 0 on success, 1 when the window is not there (or the shot cannot be written),
 // 2 on bad usage.
@@ -168,7 +170,7 @@ int Geometry(Display* display, const std::string& title) {
 int Usage() {
     std::fprintf(stderr,
                  "usage: xhelper wait <title> <timeout-ms> | close <title> | shot <out.bmp> | "
-                 "geometry <title>\n");
+                 "geometry <title> | autorepeat on|off\n");
     return 2;
 }
 
@@ -193,6 +195,14 @@ int main(int argc, char** argv) {
         status = Shot(display, argument);
     } else if (command == "geometry" && argc == 3) {
         status = Geometry(display, argument);
+    } else if (command == "autorepeat" && argc == 3 && (argument == "on" || argument == "off")) {
+        if (argument == "on") {
+            XAutoRepeatOn(display);
+        } else {
+            XAutoRepeatOff(display);
+        }
+        XSync(display, False);
+        status = 0;
     } else {
         status = Usage();
     }

@@ -1,8 +1,12 @@
-// A Windows program that drives the Windows host directly, for the Wine check: the seam's window,
+// A Windows program that drives the Windows host directly, for the Wine checks: the seam's window,
 // present, message box and name dialog, each waiting for the check script to act. It writes
 // what it saw to probe.log in the current folder and exits with 0 when everything was right.
+// With box1.txt in the current folder it draws references instead: a box captioned "High
+// Scores" with the bytes of box1.txt, then of box2.txt, then the name dialog, to be held
+// against the game's own.
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +51,41 @@ bool Commit(const char* text) {
     return committed.size() >= 2;
 }
 
+// Nothing when there is no such file.
+std::optional<std::string> FileBytes(const char* path) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return std::nullopt;
+    std::string bytes;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+    std::fclose(f);
+    return bytes;
+}
+
+bool CommitName(const char* text) {
+    const std::string name = text;
+    Log("commit '" + name + "'");
+    return name.find_first_not_of(' ') != std::string::npos;
+}
+
+int References() {
+    int w = 0;
+    int h = 0;
+    probe::Open("Zentrix probe", ProbeProc, window, w, h, Log);
+    probe::Pump();
+    platform::Present(window, probe::Frame(w, h));
+    for (const char* file : {"box1.txt", "box2.txt"}) {
+        const std::optional<std::string> text = FileBytes(file);
+        if (!text) continue;
+        platform::MessageBox(text->c_str(), "High Scores");
+        Log(std::string("closed ") + file);
+    }
+    const bool shown = platform::ShowNameDialog(window, CommitName);
+    Log(std::string("dialog ") + (shown ? "shown" : "not shown"));
+    platform::DestroyGameWindow(window);
+    return shown ? 0 : 1;
+}
+
 }  // namespace
 
 namespace platform {
@@ -54,6 +93,12 @@ namespace platform {
 int GameMain() {
     logFile = std::fopen("probe.log", "wb");  // plain LF lines for the script
     if (logFile == nullptr) return 3;
+    if (std::FILE* f = std::fopen("box1.txt", "rb")) {
+        std::fclose(f);
+        const int status = References();
+        std::fclose(logFile);
+        return status;
+    }
     bool ok = true;
 
     int w = 0;
@@ -78,7 +123,8 @@ int GameMain() {
 
     const bool shown = ShowNameDialog(window, Commit);
     Log(std::string("dialog ") + (shown ? "shown" : "not shown"));
-    ok = ok && shown && committed.size() == 2 && committed[0].empty() && committed[1] == "AB C";
+    // The letters in upper case, and bytes of the Windows code page: E acute is 0xC9.
+    ok = ok && shown && committed.size() == 2 && committed[0].empty() && committed[1] == "AB C\xC9";
 
     DestroyGameWindow(window);
     const bool shownAfter = ShowNameDialog(window, Commit);

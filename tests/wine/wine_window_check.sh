@@ -54,7 +54,7 @@ xdotool key Return
 sleep 0.2
 xdotool key Escape
 sleep 0.2
-xdotool type --delay 30 'ab c'
+LC_ALL=C.UTF-8 xdotool type --delay 30 'ab cé'
 xdotool key Return
 for _ in $(seq 100); do
   kill -0 "$game_pid" 2>/dev/null || break

@@ -3,12 +3,14 @@
 #include "platform/win32/win32_host.h"
 
 #include <cstring>
+#include <string>
 #ifdef ZENTRIX_FRAME_LOG
 #include <cstdio>
 #include <vector>
 #endif
 
 #include "platform/host.h"
+#include "platform/windows_1252.h"
 #include "res/resource.h"
 
 #ifndef NOMINMAX
@@ -130,6 +132,27 @@ LRESULT CALLBACK GameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     return DefWindowProcA(hwnd, msg, wParam, lParam);
 }
 
+// The game's texts are bytes of the Windows code page whatever code page the system runs, so the
+// host speaks UTF-16 to the system and converts at its edge.
+std::wstring Wide(const char* text) {
+    std::wstring wide;
+    for (const char* p = text; *p != '\0'; ++p)
+        wide += static_cast<wchar_t>(Windows1252ToUnicode(static_cast<unsigned char>(*p)));
+    return wide;
+}
+
+// The edit box's text as bytes of the code page: the first 45 characters it has of it.
+std::string NameBytes(HWND edit) {
+    wchar_t text[kNameBufferSize] = {};
+    GetWindowTextW(edit, text, kNameBufferSize);
+    std::string bytes;
+    for (const wchar_t* p = text; *p != L'\0'; ++p) {
+        const int byte = UnicodeToWindows1252(static_cast<char32_t>(*p));
+        if (byte >= 0) bytes += static_cast<char>(byte);
+    }
+    return bytes;
+}
+
 INT_PTR CALLBACK NameDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM /*lParam*/) {
     switch (msg) {
         case WM_INITDIALOG:
@@ -139,9 +162,8 @@ INT_PTR CALLBACK NameDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM /*l
             return FALSE;
         case WM_COMMAND:
             if (LOWORD(wParam) == IDC_ENTER) {
-                char text[kNameBufferSize] = {};
-                GetDlgItemTextA(dialog, IDC_NAME, text, kNameBufferSize);
-                if (dialogCommit != nullptr && dialogCommit(text)) EndDialog(dialog, 0);
+                const std::string text = NameBytes(GetDlgItem(dialog, IDC_NAME));
+                if (dialogCommit != nullptr && dialogCommit(text.c_str())) EndDialog(dialog, 0);
             }
             // Every other command, Escape's cancel included, leaves the dialog open.
             return TRUE;
@@ -307,7 +329,7 @@ void Present(WindowHandle window, const raster::Bitmap& backBuffer) {
 
 void MessageBox(const char* text, const char* caption) {
     if (theWindow.hwnd != nullptr) ReleaseHeldKeys(theWindow.hwnd);  // the box takes the keyboard
-    MessageBoxA(nullptr, text, caption, MB_OK);
+    MessageBoxW(nullptr, Wide(text).c_str(), Wide(caption).c_str(), MB_OK);
 }
 
 bool ShowNameDialog(WindowHandle owner, NameDialogCommit commit) {
@@ -315,7 +337,7 @@ bool ShowNameDialog(WindowHandle owner, NameDialogCommit commit) {
     dialogCommit = commit;
     ReleaseHeldKeys(owner->hwnd);  // the dialog takes the keyboard
     INT_PTR result =
-        DialogBoxParamA(moduleHandle, MAKEINTRESOURCEA(IDD_NAME), owner->hwnd, NameDialogProc, 0);
+        DialogBoxParamW(moduleHandle, MAKEINTRESOURCEW(IDD_NAME), owner->hwnd, NameDialogProc, 0);
     dialogCommit = nullptr;
     return result != -1;
 }

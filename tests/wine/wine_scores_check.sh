@@ -1,0 +1,139 @@
+#!/usr/bin/env bash
+# The high-score table of the Windows build in real windows: Wine in Xvfb with a fresh prefix,
+# keys through xdotool. A prepared scores.dat shows in Game > High Scores; a whole game is played
+# to its end with the ship still and G held; the name dialog comes, "ace" is typed and Enter
+# pressed; scores.dat then holds exactly "ACE", CR, LF and the score (written over the file that
+# was there), and Game > High Scores shows it. The boxes and the dialog are held pixel for pixel
+# against the same drawn by the host probe from the texts this script expects.
+# Usage: wine_scores_check.sh ZENTRIX_EXE HOST_PROBE_EXE XHELPER SHOT_CHECK ASSETS_DIR
+set -euo pipefail
+exe="$1"
+probe="$2"
+xhelper="$3"
+check="$4"
+assets="$5"
+
+# shellcheck source=SCRIPTDIR/../window/window_check_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../window/window_check_lib.sh" wine_scores_check wine-score-shots
+
+[ -x "$exe" ] || fail "no $exe"
+[ -x "$probe" ] || fail "no $probe"
+[ -f "$assets/title.bmp" ] || fail "no $assets/title.bmp"
+
+start_xvfb
+step "wineboot"
+start_wine
+# A caret that blinks would make two shots of one dialog differ.
+wine reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /t REG_SZ /d -1 /f >/dev/null 2>&1 ||
+  fail "could not stop the caret blinking"
+cp "$assets"/*.bmp "$work/run/"
+log="$work/run/probe.log"
+
+# The probe's references: the boxes for the texts given, then the name dialog.
+# Usage: references NAME TEXT [NAME TEXT]
+references() {
+  rm -f "$work/run"/box*.txt "$log"
+  local n=0
+  while [ $# -ge 2 ]; do
+    n=$((n + 1))
+    printf '%s' "$2" >"$work/run/box$n.txt"
+    shift 2
+  done
+  launch "Zentrix probe" 30000 wine "$probe"
+}
+reference_box() {
+  "$xhelper" wait "High Scores" 10000 >/dev/null || fail "the probe showed no box"
+  sleep 0.5
+  window_shot "$1" "High Scores"
+  xdotool key Return
+}
+
+prepared_text="$(high_scores_text $'\r' BOB 120 $'\xc9MILE' 57)"
+step "the host alone: the prepared table's box and the name dialog"
+references box-expected-1 "$prepared_text" box-expected-1b "$prepared_text"
+reference_box box-expected-1
+reference_box box-expected-1b
+"$xhelper" wait "High Score!" 10000 >/dev/null || fail "the probe showed no dialog"
+sleep 0.5
+window_shot dialog-expected-empty "High Score!"
+xdotool type --delay 50 ACE
+sleep 0.3
+window_shot dialog-expected-ace "High Score!"
+xdotool key Return
+expect_exit_zero "the probe's dialog"
+grep -qxF "commit 'ACE'" "$log" || fail "the probe's dialog gave no ACE"
+read -r _ client_w client_h < <(grep '^client' "$log") || fail "the probe wrote no client size"
+# Shown twice, drawn the same twice: the pictures can be held against each other.
+same_window box-expected-1 box-expected-1b "one box drawn twice"
+
+step "a prepared table in Game > High Scores"
+# Windows-1252 bytes, and a line end after the last score as a text editor leaves it.
+printf 'BOB\r\n120\r\n\xc9MILE\r\n57\r\n' >"$work/run/scores.dat"
+launch "Zentrix!" 30000 wine "$exe"
+# A key held by xdotool is one press, as a player's: no G typed into the dialog. Xvfb resets
+# the keyboard when its last client goes, so only now, while the game is connected.
+"$xhelper" autorepeat off || fail "could not turn auto-repeat off"
+client_x=""
+title_screen
+open_menu game
+click_item 1
+"$xhelper" wait "High Scores" 10000 >/dev/null || fail "no box titled High Scores"
+sleep 0.5
+window_shot box-prepared "High Scores"
+xdotool key Return
+sleep 0.5
+if "$xhelper" wait "High Scores" 0 >/dev/null 2>&1; then fail "the High Scores box stayed open"; fi
+same_window box-prepared box-expected-1 "the prepared table's box is not the expected text"
+
+step "a whole game to its end: the ship still, G held"
+# A file with no entry in it (a name without its score): the save must replace it.
+printf 'OLD' >"$work/run/scores.dat"
+xdotool keydown g
+"$xhelper" wait "High Score!" 180000 >/dev/null || fail "no name dialog within 3 minutes"
+xdotool keyup g
+sleep 0.5
+window_shot dialog-empty "High Score!"
+xdotool type --delay 50 ace
+sleep 0.3
+window_shot dialog-ace "High Score!"
+xdotool key Return
+sleep 0.5
+if "$xhelper" wait "High Score!" 0 >/dev/null 2>&1; then fail "the dialog stayed open"; fi
+same_window dialog-empty dialog-expected-empty "the game's dialog is not the host's"
+same_window dialog-ace dialog-expected-ace "\"ace\" typed does not show as ACE typed"
+[ "$(differing dialog-ace dialog-empty)" -gt 30 ] || fail "the typed name does not show"
+for _ in $(seq 50); do
+  [ "$(head -c 3 "$work/run/scores.dat")" = ACE ] && break
+  sleep 0.1
+done
+[ ! -e "$work/run/scores.dat.tmp" ] || fail "the temporary file was left behind"
+score="$(tail -c +6 "$work/run/scores.dat")"
+[[ "$score" =~ ^(0|-?[1-9][0-9]*)$ ]] ||
+  fail "scores.dat holds no score after its name: $(od -c "$work/run/scores.dat")"
+printf 'ACE\r\n%s' "$score" | cmp -s - "$work/run/scores.dat" ||
+  fail "scores.dat does not hold ACE, CR, LF and the score: $(od -c "$work/run/scores.dat")"
+echo "scores.dat holds ACE, CR, LF, $score"
+
+step "Game > High Scores shows the new table"
+sleep 1
+open_menu game
+click_item 1
+"$xhelper" wait "High Scores" 10000 >/dev/null || fail "no box titled High Scores"
+sleep 0.5
+window_shot box-game "High Scores"
+xdotool key Return
+sleep 0.5
+open_menu game
+click_item 2
+expect_exit_zero "Game > Exit"
+
+step "the host alone: the new table's box"
+references box-expected-2 "$(high_scores_text "" ACE "$score")"
+reference_box box-expected-2
+"$xhelper" wait "High Score!" 10000 >/dev/null || fail "the probe showed no dialog"
+xdotool type X
+xdotool key Return
+expect_exit_zero "the probe's dialog"
+same_window box-game box-expected-2 "the new table's box is not the expected text"
+
+passed "all"
