@@ -1,4 +1,3 @@
-#include "scores/score_file.h"
 #include "scores/show_high_scores.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +10,7 @@
 #include "platform/headless/headless_host.h"
 #include "res/resource.h"
 #include "score_files.h"
+#include "scores/score_file.h"
 #include "support/game_test.h"
 
 namespace hl = platform::headless;
