@@ -2,6 +2,7 @@
 
 #include "app/game_flow.h"
 #include "app/shell.h"
+#include "enemies/alien.h"
 #include "enemies/alien_shot.h"
 #include "gfx/canvas.h"
 #include "platform/headless/headless_host.h"
@@ -9,6 +10,7 @@
 #include "player/ship.h"
 #include "player/ship_picture.h"
 #include "raster/text.h"
+#include "weapons/homing_missile.h"
 #include "weapons/projectile.h"
 
 namespace limit_break_test {
@@ -40,6 +42,16 @@ void AddShipBoxes(const Ship& ship, std::vector<raster::Rect>& boxes) {
         const int top = static_cast<int>(projectile->y);
         boxes.push_back({left, top, left + projectile->spriteRect.right,
                          top + projectile->spriteRect.bottom / projectile->frameCount});
+        // A missile's lock-on marker is drawn over its target alien.
+        const auto* missile = dynamic_cast<const HomingMissile*>(projectile.get());
+        if (missile == nullptr || missile->targetIndex < 0 ||
+            static_cast<std::size_t>(missile->targetIndex) >= alienList.size()) {
+            continue;
+        }
+        const Alien& target = alienList[static_cast<std::size_t>(missile->targetIndex)];
+        const int mx = static_cast<int>(target.x - 3);
+        const int my = static_cast<int>(target.y - 5);
+        boxes.push_back({mx, my, mx + 47, my + 47});
     }
 }
 
