@@ -1,5 +1,5 @@
 # Zentrix: the commands of README.md.
-.PHONY: play test bench fuzz windows play-windows deb font assets screenshots clean
+.PHONY: play test bench fuzz fuzz-seeds windows play-windows deb font assets screenshots clean
 
 JOBS ?= $(shell nproc)
 NATIVE := build/native
@@ -74,6 +74,11 @@ screenshots:
 	@bash scripts/install-deps.sh bench
 	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) screenshots
 	$(TESTBUILD)/tools/screenshots/screenshots assets docs
+
+# Regenerates the hand-made seeds of the BMP fuzz target.
+fuzz-seeds:
+	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) make_bmp_seeds
+	$(TESTBUILD)/fuzz/make_bmp_seeds fuzz/corpus/bmp
 
 clean:
 	rm -rf build $(RUN)
