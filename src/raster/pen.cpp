@@ -6,8 +6,9 @@ namespace raster {
 
 Pen Pen::Solid(int width, Color color) {
     Pen pen;
+    if (width != 0 && width != 1) return pen;  // refused: see the header
     pen.valid_ = true;
-    pen.width_ = width < 1 ? 1 : width;  // a width of 0 still draws one pixel, as GDI's does
+    pen.width_ = 1;  // a width of 0 still draws one pixel, as GDI's does
     pen.color_ = color;
     return pen;
 }

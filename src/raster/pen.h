@@ -10,6 +10,9 @@ namespace raster {
 class Pen {
 public:
     Pen() = default;
+    // A width of 0 or 1 gives GDI's 1-pixel pen. Any other width is refused and gives the null
+    // pen: the game draws with 1-pixel pens only, and GDI's wider pens (centred on the outline,
+    // with round ends) are not reproduced here.
     static Pen Solid(int width, Color color);
     Pen(Pen&& other) noexcept;
     Pen& operator=(Pen&& other) noexcept;

@@ -24,29 +24,36 @@ void FillPixels(Bitmap& dst, long long left, long long top, long long right, lon
     }
 }
 
-// The pen's stamp at one point of a line: one pixel, or a square of the pen's width centred on
-// the point for wider pens.
-void Stamp(Bitmap& dst, long long x, long long y, int width, Pixel value) {
-    const long long x0 = x - width / 2;
-    const long long y0 = y - width / 2;
-    FillPixels(dst, x0, y0, x0 + width, y0 + width, value);
-}
-
-// round(i * minor / steps) with halves rounded up, exact for any two int coordinates: the product
-// stays below 2^64 (both factors are at most 2^32 - 1), the doubled remainder below 2^34.
-long long NearestQuotient(long long i, long long minor, long long steps) {
+// round(i * minor / steps), halves rounded up or down as asked, exact for any two int
+// coordinates: the product stays below 2^64 (both factors are at most 2^32 - 1), the doubled
+// remainder below 2^34.
+long long NearestQuotient(long long i, long long minor, long long steps, bool halvesUp) {
     const auto product =
         static_cast<unsigned long long>(i) * static_cast<unsigned long long>(minor);
     const auto divisor = static_cast<unsigned long long>(steps);
     const unsigned long long q = product / divisor;
     const unsigned long long r = product % divisor;
-    return static_cast<long long>(q + (2 * r >= divisor ? 1 : 0));
+    const bool up = halvesUp ? 2 * r >= divisor : 2 * r > divisor;
+    return static_cast<long long>(q + (up ? 1 : 0));
 }
 
 }  // namespace
 
 void FillRect(Bitmap& dst, const Rect& rect, Color color) {
-    FillPixels(dst, rect.left, rect.top, rect.right, rect.bottom, ToPixel(color));
+    // GDI fills a rectangle as a block of size right - left by bottom - top; a negative size
+    // covers the pixels from the far corner, exclusive, to the near one, inclusive.
+    long long left = rect.left, right = rect.right, top = rect.top, bottom = rect.bottom;
+    if (left > right) {
+        std::swap(left, right);
+        ++left;
+        ++right;
+    }
+    if (top > bottom) {
+        std::swap(top, bottom);
+        ++top;
+        ++bottom;
+    }
+    FillPixels(dst, left, top, right, bottom, ToPixel(color));
 }
 
 void Rectangle(Bitmap& dst, const Pen& pen, const Brush& brush, const Rect& rect) {
@@ -56,6 +63,8 @@ void Rectangle(Bitmap& dst, const Pen& pen, const Brush& brush, const Rect& rect
     long long top = std::min(rect.top, rect.bottom);
     long long bottom = std::max(rect.top, rect.bottom);
     if (left == right || top == bottom) return;
+    // GDI's outline of a single pixel is a closed path of no length, and its interior is empty.
+    if (pen && right - left == 1 && bottom - top == 1) return;
 
     if (!pen) {
         // Without an outline GDI fills one pixel less to the right and at the bottom.
@@ -64,13 +73,12 @@ void Rectangle(Bitmap& dst, const Pen& pen, const Brush& brush, const Rect& rect
         return;
     }
 
-    // The outline lies inside the rectangle: a pen of width w paints the w outermost rings.
-    const long long w = pen.Width();
+    // The 1-pixel outline is the outermost ring inside the rectangle.
     const Pixel ink = ToPixel(pen.GetColor());
-    const long long innerTop = std::min(top + w, bottom);
-    const long long innerBottom = std::max(bottom - w, innerTop);
-    const long long innerLeft = std::min(left + w, right);
-    const long long innerRight = std::max(right - w, innerLeft);
+    const long long innerTop = std::min(top + 1, bottom);
+    const long long innerBottom = std::max(bottom - 1, innerTop);
+    const long long innerLeft = std::min(left + 1, right);
+    const long long innerRight = std::max(right - 1, innerLeft);
     FillPixels(dst, left, top, right, innerTop, ink);
     FillPixels(dst, left, innerBottom, right, bottom, ink);
     FillPixels(dst, left, innerTop, innerLeft, innerBottom, ink);
@@ -83,19 +91,18 @@ void Rectangle(Bitmap& dst, const Pen& pen, const Brush& brush, const Rect& rect
 void Line(Bitmap& dst, const Pen& pen, int x1, int y1, int x2, int y2) {
     if (!pen || !dst) return;
     const Pixel ink = ToPixel(pen.GetColor());
-    const int width = pen.Width();
     const long long dx = static_cast<long long>(x2) - x1;
     const long long dy = static_cast<long long>(y2) - y1;
     if (dx == 0 && dy == 0) return;
 
-    if (width == 1 && dy == 0) {  // the meter bar's lines: one clipped run
+    if (dy == 0) {  // the meter bar's lines: one clipped run
         if (dx > 0)
             FillPixels(dst, x1, y1, x2, y1 + 1LL, ink);
         else
             FillPixels(dst, x2 + 1LL, y1, x1 + 1LL, y1 + 1LL, ink);
         return;
     }
-    if (width == 1 && dx == 0) {
+    if (dx == 0) {
         if (dy > 0)
             FillPixels(dst, x1, y1, x1 + 1LL, y2, ink);
         else
@@ -104,9 +111,10 @@ void Line(Bitmap& dst, const Pen& pen, int x1, int y1, int x2, int y2) {
     }
 
     // Walk the major axis one pixel a step, the end point excluded; the minor coordinate is the
-    // nearest pixel to the ideal line (halves round away from the start), as Bresenham's walk
-    // gives. Steps that cannot reach the bitmap are skipped, so any length costs at most one
-    // pass over the bitmap's side.
+    // nearest pixel to the ideal line, as Bresenham's walk gives, a tie going to the smaller
+    // coordinate as in GDI: halves round away from the start when the minor coordinate falls,
+    // toward it when it grows. Steps that cannot reach the bitmap are skipped, so any length
+    // costs at most one pass over the bitmap's side.
     const bool xMajor = std::llabs(dx) >= std::llabs(dy);
     const long long major = xMajor ? dx : dy;
     const long long minor = xMajor ? dy : dx;
@@ -117,28 +125,24 @@ void Line(Bitmap& dst, const Pen& pen, int x1, int y1, int x2, int y2) {
     const long long majorStart = xMajor ? x1 : y1;
     const long long minorStart = xMajor ? y1 : x1;
     const long long size = xMajor ? dst.Width() : dst.Height();
-    const long long margin = width;  // a wide stamp reaches beyond its centre
-    // Steps i whose major coordinate majorStart + majorStep * i lies in [-margin, size + margin).
+    const bool halvesUp = minorStep < 0;
+    // Steps i whose major coordinate majorStart + majorStep * i lies in [0, size).
     long long first = 0;
     long long last = steps;  // exclusive
     if (majorStep > 0) {
-        first = std::max(first, -margin - majorStart);
-        last = std::min(last, size + margin - majorStart);
+        first = std::max(first, -majorStart);
+        last = std::min(last, size - majorStart);
     } else {
-        first = std::max(first, majorStart - (size + margin - 1));
-        last = std::min(last, majorStart + margin + 1);
+        first = std::max(first, majorStart - (size - 1));
+        last = std::min(last, majorStart + 1);
     }
     for (long long i = first; i < last; ++i) {
         const long long m = majorStart + majorStep * i;
-        const long long n = minorStart + minorStep * NearestQuotient(i, aMinor, steps);
-        if (width == 1) {
-            const long long px = xMajor ? m : n;
-            const long long py = xMajor ? n : m;
-            if (px >= 0 && py >= 0 && px < dst.Width() && py < dst.Height()) {
-                dst.Row(static_cast<int>(py))[px] = ink;
-            }
-        } else {
-            Stamp(dst, xMajor ? m : n, xMajor ? n : m, width, ink);
+        const long long n = minorStart + minorStep * NearestQuotient(i, aMinor, steps, halvesUp);
+        const long long px = xMajor ? m : n;
+        const long long py = xMajor ? n : m;
+        if (px >= 0 && py >= 0 && px < dst.Width() && py < dst.Height()) {
+            dst.Row(static_cast<int>(py))[px] = ink;
         }
     }
 }

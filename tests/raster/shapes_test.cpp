@@ -169,18 +169,52 @@ TEST(Rectangle, ClippedAtTheBitmapsEdges) {
     EXPECT_EQ(b.GetColor(2, 2), kBlue);  // the border lies far outside
 }
 
-TEST(Rectangle, WiderPenPaintsThatManyRingsInside) {
-    Bitmap b = Filled(20, 20, kWhite);
-    raster::Rectangle(b, Pen::Solid(3, kYellow), Brush::Solid(kBlue), Rect{2, 2, 14, 12});
-    for (int y = 0; y < 20; ++y) {
-        for (int x = 0; x < 20; ++x) {
-            Color want = kWhite;
-            if (InRect(x, y, 5, 5, 11, 9))
-                want = kBlue;
-            else if (InRect(x, y, 2, 2, 14, 12))
-                want = kYellow;
-            EXPECT_EQ(b.GetColor(x, y), want) << x << "," << y;
+// GDI's outline of a single pixel has no length: nothing is painted, whatever the brush. One
+// pixel more either way and the pen covers the whole box.
+TEST(Rectangle, OnePixelBoxWithAPenPaintsNothing) {
+    const Pen pen = Pen::Solid(1, kYellow);
+    const Brush solid = Brush::Solid(kBlue);
+    struct {
+        Rect rect;
+        const Brush* brush;
+        Rect yellow;  // what the pen paints
+    } const cases[] = {
+        {{4, 3, 5, 4}, &solid, {0, 0, 0, 0}},
+        {{4, 3, 5, 4}, &raster::StockHollowBrush(), {0, 0, 0, 0}},
+        {{5, 4, 4, 3}, &solid, {0, 0, 0, 0}},
+        {{4, 3, 6, 4}, &solid, {4, 3, 6, 4}},
+        {{4, 3, 5, 5}, &solid, {4, 3, 5, 5}},
+    };
+    for (const auto& c : cases) {
+        Bitmap b = Filled(10, 8, kWhite);
+        raster::Rectangle(b, pen, *c.brush, c.rect);
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 10; ++x) {
+                const bool in =
+                    InRect(x, y, c.yellow.left, c.yellow.top, c.yellow.right, c.yellow.bottom);
+                EXPECT_EQ(b.GetColor(x, y), in ? kYellow : kWhite)
+                    << c.rect.left << "," << c.rect.top << ": " << x << "," << y;
+            }
         }
+    }
+}
+
+// The game draws with 1-pixel pens only; GDI's wider pens are not reproduced, so asking for one
+// gives the null pen, which outlines nothing and draws no line.
+TEST(Pen, WiderPensAreRefused) {
+    for (int width : {2, 3, 10, -1, -3}) {
+        SCOPED_TRACE(width);
+        const Pen pen = Pen::Solid(width, kYellow);
+        EXPECT_FALSE(pen);
+        Bitmap withPen = Filled(20, 20, kWhite);
+        Bitmap nullPen = Filled(20, 20, kWhite);
+        raster::Rectangle(withPen, pen, Brush::Solid(kBlue), Rect{2, 2, 14, 12});
+        raster::Rectangle(nullPen, Pen(), Brush::Solid(kBlue), Rect{2, 2, 14, 12});
+        raster::Line(withPen, pen, 0, 15, 20, 15);
+        raster::Line(withPen, pen, 1, 1, 18, 17);
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 20; ++x)
+                EXPECT_EQ(withPen.GetColor(x, y), nullPen.GetColor(x, y)) << x << "," << y;
     }
 }
 
@@ -189,9 +223,17 @@ TEST(FillRect, FillsRightAndBottomExclusiveClippedAndNothingWhenEmpty) {
         Rect rect;
         Rect covered;  // what stays inside a 10x8 bitmap
     } const cases[] = {
-        {{2, 1, 5, 4}, {2, 1, 5, 4}},    {{-3, -2, 2, 3}, {0, 0, 2, 3}},
-        {{8, 6, 40, 40}, {8, 6, 10, 8}}, {{5, 5, 5, 7}, {0, 0, 0, 0}},
-        {{6, 2, 4, 5}, {0, 0, 0, 0}},    {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {0, 0, 10, 8}},
+        {{2, 1, 5, 4}, {2, 1, 5, 4}},
+        {{-3, -2, 2, 3}, {0, 0, 2, 3}},
+        {{8, 6, 40, 40}, {8, 6, 10, 8}},
+        {{5, 5, 5, 7}, {0, 0, 0, 0}},
+        {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {0, 0, 10, 8}},
+        // Corners the wrong way round, as GDI fills them: from the far one, exclusive, to the
+        // near one, inclusive.
+        {{6, 2, 4, 5}, {5, 2, 7, 5}},
+        {{3, 6, 8, 1}, {3, 2, 8, 7}},
+        {{9, 7, 0, 0}, {1, 1, 10, 8}},
+        {{INT_MAX, 3, INT_MIN, 4}, {0, 3, 10, 4}},
     };
     for (const auto& c : cases) {
         Bitmap b = Filled(10, 8, kWhite);
@@ -313,13 +355,35 @@ TEST(Line, HugeDiagonalIsClippedToTheBitmap) {
     EXPECT_EQ(Inked(b, kBlack), want);
 }
 
-TEST(Line, WiderPenStampsASquareCentredOnEachPoint) {
-    Bitmap b = Filled(20, 20, kBlack);
-    raster::Line(b, Pen::Solid(3, kWhite), 5, 10, 12, 10);
-    std::set<std::pair<int, int>> want;
-    for (int y = 9; y <= 11; ++y)
-        for (int x = 4; x <= 12; ++x) want.insert({x, y});
-    EXPECT_EQ(Inked(b, kBlack), want);
+// Where the true line passes exactly between two pixels, GDI takes the one with the smaller minor
+// coordinate: the upper on a flat line, the left on a steep one, whichever way the line runs.
+TEST(Line, TiesGoToTheSmallerMinorCoordinate) {
+    const std::pair<int, int> ends[] = {{4, 1},  {4, -1},  {-4, 1}, {-4, -1}, {1, 4},  {-1, 4},
+                                        {1, -4}, {-1, -4}, {6, 3},  {-6, -3}, {3, -6}, {-10, 5}};
+    const int x1 = 12, y1 = 12;
+    for (const auto& [ddx, ddy] : ends) {
+        SCOPED_TRACE(testing::Message() << ddx << "," << ddy);
+        Bitmap b = Filled(25, 25, kBlack);
+        raster::Line(b, Pen::Solid(1, kYellow), x1, y1, x1 + ddx, y1 + ddy);
+        const bool xMajor = std::abs(ddx) >= std::abs(ddy);
+        const int major = xMajor ? ddx : ddy;
+        const int minor = xMajor ? ddy : ddx;
+        const int steps = std::abs(major);
+        std::set<std::pair<int, int>> want;
+        int ties = 0;
+        for (int i = 0; i < steps; ++i) {
+            // The true line is minor * i / steps off the start; a tie when that is an odd half.
+            const int twice = 2 * minor * i;
+            const bool tie = twice % steps == 0 && (twice / steps) % 2 != 0;
+            ties += tie;
+            const double exact = static_cast<double>(minor) * i / steps;
+            const int offset = static_cast<int>(tie ? std::floor(exact) : std::lround(exact));
+            const int m = (major > 0 ? 1 : -1) * i;
+            want.insert(xMajor ? std::pair{x1 + m, y1 + offset} : std::pair{x1 + offset, y1 + m});
+        }
+        EXPECT_GT(ties, 0);  // every line here has one
+        EXPECT_EQ(Inked(b, kBlack), want);
+    }
 }
 
 }  // namespace
