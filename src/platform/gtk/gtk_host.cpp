@@ -5,6 +5,7 @@
 #include <gtk/gtk.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -47,7 +48,17 @@ Window theWindow;
 std::deque<Message> messages;
 bool paintQueued = false;  // paint requests are merged, as the system does
 std::map<int, KeyState> keys;
-cairo_surface_t* lastFrame = nullptr;  // what the client area shows
+// What the client area shows: the last frame presented, in an image made once for this window,
+// which the X server reads straight from our memory where it can (shared memory).
+cairo_surface_t* lastFrame = nullptr;
+cairo_t* toWindow = nullptr;  // straight onto the window, at the client area: no double buffer
+int toWindowX = 0;            // where the client area was in the window when it was made
+int toWindowY = 0;
+
+void DropWindowContext() {
+    if (toWindow != nullptr) cairo_destroy(toWindow);
+    toWindow = nullptr;
+}
 
 void Queue(MessageKind kind, std::uint32_t code = 0, int x = 0, int y = 0) {
     messages.push_back(Message::Of(kind, code, x, y));
@@ -174,6 +185,7 @@ gboolean OnDelete(GtkWidget*, GdkEvent*, gpointer) {
 void OnDestroyed(GtkWidget*, gpointer) {
     theWindow.toplevel = nullptr;
     theWindow.area = nullptr;
+    DropWindowContext();
 }
 
 void OnCommand(GtkMenuItem*, gpointer id) {
@@ -209,25 +221,71 @@ gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer) {
     return TRUE;
 }
 
-// Draws the last frame into the client area now, not at GTK's next paint cycle.
-void ShowFrameNow() {
+// A Cairo context on the window itself, made again only when the client area has moved; its
+// origin is the client area's corner and it draws nowhere else.
+cairo_t* WindowContext() {
     GtkWidget* top = theWindow.toplevel;
     GtkWidget* area = theWindow.area;
-    if (top == nullptr || area == nullptr || !gtk_widget_is_drawable(area)) return;
-    GdkWindow* window = gtk_widget_get_window(top);
+    if (top == nullptr || area == nullptr || !gtk_widget_is_drawable(area)) return nullptr;
     int x = 0;
     int y = 0;
     gtk_widget_translate_coordinates(area, top, 0, 0, &x, &y);
-    const cairo_rectangle_int_t rect = {x, y, gtk_widget_get_allocated_width(area),
-                                        gtk_widget_get_allocated_height(area)};
-    cairo_region_t* region = cairo_region_create_rectangle(&rect);
-    GdkDrawingContext* context = gdk_window_begin_draw_frame(window, region);
-    cairo_t* cr = gdk_drawing_context_get_cairo_context(context);
-    cairo_translate(cr, x, y);
-    PaintFrame(cr);
-    gdk_window_end_draw_frame(window, context);
-    cairo_region_destroy(region);
-    gdk_display_flush(gdk_window_get_display(window));
+    if (toWindow != nullptr && x == toWindowX && y == toWindowY) return toWindow;
+    DropWindowContext();
+    toWindowX = x;
+    toWindowY = y;
+    // Deprecated for drawing in GTK's paint cycle, which would double-buffer every frame through
+    // a new picture; this present runs outside it and paints each pixel once.
+    G_GNUC_BEGIN_IGNORE_DEPRECATIONS
+    toWindow = gdk_cairo_create(gtk_widget_get_window(top));
+    G_GNUC_END_IGNORE_DEPRECATIONS
+    cairo_translate(toWindow, x, y);
+    cairo_rectangle(toWindow, 0, 0, gtk_widget_get_allocated_width(area),
+                    gtk_widget_get_allocated_height(area));
+    cairo_clip(toWindow);
+    cairo_set_operator(toWindow, CAIRO_OPERATOR_SOURCE);
+    return toWindow;
+}
+
+// Copies the back buffer into the last frame and shows it in the client area now, not at GTK's
+// next paint cycle. One copy of the pixels, then the server reads them from shared memory.
+// Measured in bench/README.md: painting from an image over the back buffer's own pixels instead
+// costs more, as Cairo then copies them into shared memory of its own and waits for the server.
+void ShowFrameNow(const raster::Bitmap& backBuffer) {
+    GtkWidget* area = theWindow.area;
+    if (theWindow.toplevel == nullptr || area == nullptr) return;
+    GdkWindow* top = gtk_widget_get_window(theWindow.toplevel);
+    if (top == nullptr) return;  // not realized yet: nothing could show the frame
+    const int width = backBuffer.Width();
+    const int height = backBuffer.Height();
+    if (lastFrame == nullptr || cairo_image_surface_get_width(lastFrame) != width ||
+        cairo_image_surface_get_height(lastFrame) != height) {
+        if (lastFrame != nullptr) cairo_surface_destroy(lastFrame);
+        lastFrame =
+            gdk_window_create_similar_image_surface(top, CAIRO_FORMAT_RGB24, width, height, 1);
+    }
+    // No cairo_surface_flush first: on a shared-memory image it waits for the server to confirm
+    // the previous frame's upload, a round trip (about 90 us here) whenever nothing has come
+    // from the server since. That upload was sent a frame (15 ms) ago and has long been read; at
+    // the very worst one frame would show part of the next.
+    unsigned char* data = cairo_image_surface_get_data(lastFrame);
+    const int stride = cairo_image_surface_get_stride(lastFrame);
+    const std::size_t rowBytes = static_cast<std::size_t>(width) * sizeof(raster::Pixel);
+    if (stride == static_cast<int>(rowBytes)) {
+        std::memcpy(data, backBuffer.Data(), rowBytes * static_cast<std::size_t>(height));
+    } else {
+        for (int y = 0; y < height; ++y)
+            std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride, backBuffer.Row(y),
+                        rowBytes);
+    }
+    // The raster's 0x00RRGGBB pixels are Cairo's RGB24 layout, so the rows went straight across.
+    cairo_surface_mark_dirty(lastFrame);
+    if (cairo_t* window = WindowContext()) {
+        cairo_set_source_surface(window, lastFrame, 0, 0);
+        cairo_paint(window);
+        cairo_set_source_rgb(window, 0, 0, 0);  // the pattern lets go of the frame
+    }
+    gdk_display_flush(gdk_window_get_display(top));
 }
 
 void Pump() {
@@ -462,25 +520,62 @@ void SetCursorPos(int x, int y) {
     if (pointer != nullptr) gdk_device_warp(pointer, gdk_window_get_screen(area), screenX, screenY);
 }
 
+#ifdef ZENTRIX_FRAME_LOG
+// The measuring build only: for the first presents, when each began, and in turn how long the
+// present took or how long a plain copy of the same back buffer took just before it, once as the
+// frame left it and once more straight after with the cache warm (never both in one frame: the
+// copy would warm the cache for the present), in microseconds, -1 for what was not timed; written
+// once to frame_times.txt in the current folder (bench/measure_gtk_present.sh reads them).
+void PresentFrame(WindowHandle window, const raster::Bitmap& backBuffer);
+
 void Present(WindowHandle window, const raster::Bitmap& backBuffer) {
+    using Clock = std::chrono::steady_clock;
+    constexpr std::size_t kFrames = 700;
+    struct Entry {
+        long long start, present, copy, warmCopy;
+    };
+    static std::vector<Entry> log;
+    static std::vector<raster::Pixel> scratch;
+    if (log.size() >= kFrames || !backBuffer) {
+        PresentFrame(window, backBuffer);
+        return;
+    }
+    const auto micros = [](Clock::duration d) {
+        return std::chrono::duration_cast<std::chrono::duration<long long, std::micro>>(d).count();
+    };
+    const std::size_t pixels = static_cast<std::size_t>(backBuffer.Width()) *
+                               static_cast<std::size_t>(backBuffer.Height());
+    if (log.empty()) log.reserve(kFrames);
+    Entry entry{0, -1, -1, -1};
+    if (log.size() % 2 == 0) {
+        scratch.resize(pixels);
+        long long* const times[] = {&entry.copy, &entry.warmCopy};
+        for (long long* time : times) {
+            const auto copyStart = Clock::now();
+            std::memcpy(scratch.data(), backBuffer.Data(), pixels * sizeof(raster::Pixel));
+            asm volatile("" : : "r"(scratch.data()) : "memory");  // the copy is kept
+            *time = micros(Clock::now() - copyStart);
+        }
+    }
+    const auto start = Clock::now();
+    PresentFrame(window, backBuffer);
+    if (log.size() % 2 == 1) entry.present = micros(Clock::now() - start);
+    entry.start = micros(start.time_since_epoch());
+    log.push_back(entry);
+    if (log.size() < kFrames) return;
+    if (std::FILE* f = std::fopen("frame_times.txt", "w")) {
+        for (const Entry& e : log)
+            std::fprintf(f, "%lld %lld %lld %lld\n", e.start, e.present, e.copy, e.warmCopy);
+        std::fclose(f);
+    }
+}
+
+void PresentFrame(WindowHandle window, const raster::Bitmap& backBuffer) {
+#else
+void Present(WindowHandle window, const raster::Bitmap& backBuffer) {
+#endif
     if (window == nullptr || window->toplevel == nullptr || !backBuffer) return;
-    const int width = backBuffer.Width();
-    const int height = backBuffer.Height();
-    if (lastFrame == nullptr || cairo_image_surface_get_width(lastFrame) != width ||
-        cairo_image_surface_get_height(lastFrame) != height) {
-        if (lastFrame != nullptr) cairo_surface_destroy(lastFrame);
-        lastFrame = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
-    }
-    // The raster's 0x00RRGGBB pixels are Cairo's RGB24 layout: rows copy straight across.
-    cairo_surface_flush(lastFrame);
-    unsigned char* data = cairo_image_surface_get_data(lastFrame);
-    const int stride = cairo_image_surface_get_stride(lastFrame);
-    for (int y = 0; y < height; ++y) {
-        std::memcpy(data + static_cast<std::ptrdiff_t>(y) * stride, backBuffer.Row(y),
-                    static_cast<std::size_t>(width) * sizeof(raster::Pixel));
-    }
-    cairo_surface_mark_dirty(lastFrame);
-    ShowFrameNow();
+    ShowFrameNow(backBuffer);
 }
 
 void MessageBox(const char* text, const char* caption) {
