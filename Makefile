@@ -23,11 +23,18 @@ test:
 	ninja -C $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Only what the benchmarks need; each reports the median of five runs. Then the GTK present in a
+# real window under Xvfb.
 bench:
 	@bash scripts/install-deps.sh bench
-	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-	ninja -C build/bench -j $(JOBS)
-	@for b in build/bench/bench/*_bench; do echo "== $$b"; (cd assets && ../$$b --benchmark_min_time=0.2); done
+	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTRIX_TESTS=OFF \
+	  -DZENTRIX_BENCH=ON >/dev/null
+	ninja -C build/bench -j $(JOBS) benches
+	@for b in build/bench/bench/*_bench; do echo "== $$b"; (cd assets && ../$$b \
+	  --benchmark_min_time=0.2 --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+	  --benchmark_display_aggregates_only=true) | grep -v -E '_(mean|stddev)'; done
+	@echo "== the GTK present in the running game"
+	bash bench/measure_gtk_present.sh build/bench/src/platform/gtk/zentrix_frametime assets
 
 # libFuzzer targets built with clang, ASan and UBSan, each run FUZZ_SECONDS (fuzz/CMakeLists.txt).
 FUZZ_SECONDS ?= 600

@@ -1,12 +1,16 @@
-// What a frame costs: the sprite draws, the present copy and one whole title-screen pass, on the
-// headless host (run from the folder of pictures, as `make bench` does).
+// What a frame costs: the game's own sprites drawn as the game draws them, the present copy, the
+// clear, and one whole title-screen pass, on the headless host (run from the folder of pictures,
+// as `make bench` does).
 
 #include <benchmark/benchmark.h>
+
+#include <string>
 
 #include "app/game_flow.h"
 #include "app/shell.h"
 #include "gfx/canvas.h"
 #include "platform/headless/headless_host.h"
+#include "raster/shapes.h"
 
 namespace {
 
@@ -16,43 +20,98 @@ void Start() {
     StartUp();
 }
 
-raster::Bitmap AlienLike() {
-    raster::Bitmap b(41, 37);
-    for (int y = 0; y < 37; ++y)
-        for (int x = 0; x < 41; ++x)
-            if ((x - 20) * (x - 20) + (y - 18) * (y - 18) < 300) b.SetColor(x, y, 0x40C080);
+// A picture of the game, or the benchmark's end when it is not in the current folder.
+raster::Bitmap Picture(benchmark::State& state, const std::string& name) {
+    raster::Bitmap b = theCanvas.LoadBitmapFile(name);
+    if (!b) state.SkipWithError((name + " not found: run from the assets folder").c_str());
     return b;
 }
 
+// Places that walk the whole play area in a fixed order, as sprites spread over it in play, so no
+// run gains from drawing over the same few cache lines again and again.
+class Places {
+public:
+    Places(int w, int h) : w_(w), h_(h) {}
+    void Next() {
+        x_ = (x_ + 97) % (634 - w_);
+        y_ = (y_ + 53) % (420 - h_);
+    }
+    int X() const { return x_; }
+    int Y() const { return y_; }
+
+private:
+    int w_, h_;
+    int x_ = 0;
+    int y_ = 0;
+};
+
+// A sprite with its mask made once, as the aliens and the player ship draw: args are the
+// picture's index in kMasked.
+struct Masked {
+    const char* file;
+    raster::Rect rect;
+};
+const Masked kMasked[] = {
+    {"alien.bmp", {0, 0, 41, 37}}, {"ship.bmp", {0, 1, 25, 40}},  // the player is drawn from row 1
+};
+
 void BM_MaskedSprite(benchmark::State& state) {
     Start();
-    const raster::Bitmap sprite = AlienLike();
-    const raster::Rect rect{0, 0, 41, 37};
-    const raster::Bitmap mask = theCanvas.MakeMask(sprite, rect);
-    int x = 0;
+    const Masked& m = kMasked[state.range(0)];
+    const raster::Bitmap sprite = Picture(state, m.file);
+    const raster::Bitmap mask = theCanvas.MakeMask(sprite, m.rect);
+    Places at(m.rect.Width(), m.rect.Height());
     for (auto _ : state) {
-        theCanvas.DrawSprite(sprite, mask, x, 200, rect);
-        x = (x + 7) % 590;
+        theCanvas.DrawSprite(sprite, mask, at.X(), at.Y(), m.rect);
+        at.Next();
     }
+    state.SetLabel(m.file);
 }
-BENCHMARK(BM_MaskedSprite);
+BENCHMARK(BM_MaskedSprite)->Arg(0)->Arg(1);
+
+// A frame of a vertical strip with a mask built for each draw, as the homing missile and its
+// lock-on marker draw; every frame of the strip in turn.
+struct Strip {
+    const char* file;
+    int width, frameHeight, frames;
+};
+const Strip kStrips[] = {
+    {"rocket.bmp", 21, 22, 36},
+    {"target.bmp", 47, 47, 10},
+};
 
 void BM_AutoMaskSprite(benchmark::State& state) {
     Start();
-    const raster::Bitmap strip(21, 792);
+    const Strip& s = kStrips[state.range(0)];
+    const raster::Bitmap strip = Picture(state, s.file);
+    Places at(s.width, s.frameHeight);
     int frame = 0;
     for (auto _ : state) {
-        theCanvas.DrawSpriteAutoMask(strip, 300, 200, {0, frame * 22, 21, frame * 22 + 22});
-        frame = (frame + 1) % 36;
+        const int top = frame * s.frameHeight;
+        theCanvas.DrawSpriteAutoMask(strip, at.X(), at.Y(), {0, top, s.width, top + s.frameHeight});
+        frame = (frame + 1) % s.frames;
+        at.Next();
     }
+    state.SetLabel(s.file);
 }
-BENCHMARK(BM_AutoMaskSprite);
+BENCHMARK(BM_AutoMaskSprite)->Arg(0)->Arg(1);
 
 void BM_PresentCopy(benchmark::State& state) {
     Start();
     for (auto _ : state) theCanvas.Present(false);
 }
 BENCHMARK(BM_PresentCopy);
+
+// The clear alone: what a present with clearing adds to the copy.
+void BM_Clear(benchmark::State& state) {
+    Start();
+    raster::Bitmap& back = const_cast<raster::Bitmap&>(theCanvas.BackBuffer());
+    for (auto _ : state) {
+        raster::FillRect(back, theCanvas.clientRect, 0);
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_Clear);
 
 void BM_PresentWithClear(benchmark::State& state) {
     Start();

@@ -10,7 +10,7 @@ case "${1:-play}" in
                dpkg-dev file lintian desktop-file-utils) ;;
   windows) need+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip) ;;
   play-windows) need+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip wine wine64) ;;
-  bench) need+=(libbenchmark-dev libgtest-dev) ;;
+  bench) need+=(libbenchmark-dev libgtest-dev xvfb xdotool) ;;
   # CPack's DEB generator: dpkg-shlibdeps finds the dependencies, file tells it the programs.
   deb) need+=(dpkg-dev file) ;;
   fuzz) need+=(clang llvm libclang-rt-14-dev) ;;
