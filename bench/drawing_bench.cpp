@@ -102,12 +102,14 @@ void BM_PresentCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentCopy);
 
-// The clear alone: what a present with clearing adds to the copy.
+// The clear alone, on a bitmap of the back buffer's size: what a present with clearing adds to
+// the copy.
 void BM_Clear(benchmark::State& state) {
     Start();
-    raster::Bitmap& back = const_cast<raster::Bitmap&>(theCanvas.BackBuffer());
+    const raster::Rect client = theCanvas.clientRect;
+    raster::Bitmap back(client.Width(), client.Height());
     for (auto _ : state) {
-        raster::FillRect(back, theCanvas.clientRect, 0);
+        raster::FillRect(back, client, 0);
         benchmark::ClobberMemory();
     }
 }
