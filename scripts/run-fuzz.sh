@@ -24,7 +24,7 @@ for exe in "${targets[@]}"; do
   # working folder grows.
   "$exe" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$found/" "$work" "$root/fuzz/corpus/$name" >"$log" 2>&1 || status=$?
-  grep -E '^(#[0-9]+ *DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
+  grep -E '^(#[0-9]+[[:space:]]+DONE|stat::number_of_executed_units|stat::peak_rss_mb)' "$log" || true
   if [ "$status" -ne 0 ]; then
     echo "$name: FOUND A FAULT (status $status); the input is in $found" >&2
     grep -E 'ERROR|SUMMARY|bmp_fuzz:|Test unit written' "$log" | head -20 >&2 || true
