@@ -1,7 +1,8 @@
-// The heaviest frame the game can show: wave 40 in sight, the missile barrage's 105 missiles each
-// marking its target, a squadron of twelve wingmen firing linked lasers, and about 90 cover-fire
-// shots still climbing. One whole game frame (erase, update, draw, present) on the headless host,
-// against a plain copy of the back buffer. Run from the folder of pictures, as `make bench` does.
+// Whole game frames (erase, update, draw, present) on the headless host, against a plain copy of
+// the back buffer: the heaviest frame the game can show (wave 40 in sight, the missile barrage's
+// 105 missiles each marking its target, a squadron of twelve wingmen firing linked lasers, and
+// about 90 cover-fire shots still climbing) and a busy frame of ordinary play. Run from the
+// folder of pictures, as `make bench` does.
 
 #include <benchmark/benchmark.h>
 
@@ -122,6 +123,63 @@ void BM_HeaviestFrame(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_HeaviestFrame)->Unit(benchmark::kMicrosecond);
+
+// A busy frame of ordinary play: wave 40 with 100 alien shots, 60 repeater shots, 30 lasers and
+// 20 missiles in flight, the attack key held.
+void StartBusyFrame() {
+    platform::headless::Reset(100000);
+    ResetShellForTest();
+    StartUp();
+    playerShip.Reset(theCanvas, 310, 360);
+}
+
+// The busy frame's scene, the same before every frame: the frame's own work would otherwise thin it
+// out.
+void BuildScene() {
+    SeedRandom(2026);
+    alienList.clear();
+    ClearAlienShots();
+    ClearPickups();
+    playerShip.Reset(theCanvas, 310, 360);
+    waveCounter = 39;
+    SpawnWave();  // wave 40
+    for (Alien& alien : alienList) {
+        alien.y = static_cast<float>(RandomInRange(0, 250));  // in sight, above the ship
+    }
+    for (int i = 0; i < 100; ++i) {
+        // Far from the ship, so that no shot ends the game.
+        alienShotList.push_back(
+            std::make_unique<AlienShot>(theCanvas, RandomInRange(0, 600), RandomInRange(0, 200)));
+    }
+    auto& projectiles = playerShip.projectiles;
+    for (int i = 0; i < 60; ++i) {
+        projectiles.push_back(std::make_unique<RepeaterShot>(theCanvas, RandomInRange(0, 620),
+                                                             RandomInRange(280, 420), true));
+    }
+    for (int i = 0; i < 30; ++i) {
+        projectiles.push_back(
+            std::make_unique<LaserShot>(theCanvas, RandomInRange(0, 620), RandomInRange(280, 420)));
+    }
+    for (int i = 0; i < 20; ++i) {
+        projectiles.push_back(std::make_unique<HomingMissile>(theCanvas, RandomInRange(0, 600),
+                                                              RandomInRange(300, 420)));
+    }
+    playerShip.SetFiring(true);
+}
+
+void BM_CombatFrame(benchmark::State& state) {
+    StartBusyFrame();
+    for (auto _ : state) {
+        state.PauseTiming();
+        BuildScene();
+        state.ResumeTiming();
+        GameFrame();
+    }
+    state.counters["aliens"] = static_cast<double>(alienList.size());
+    state.counters["alienShots"] = static_cast<double>(alienShotList.size());
+    state.counters["projectiles"] = static_cast<double>(playerShip.projectiles.size());
+}
+BENCHMARK(BM_CombatFrame)->Unit(benchmark::kMicrosecond);
 
 // The floor of any frame: one copy of a back buffer's worth of pixels.
 void BM_BackBufferMemcpy(benchmark::State& state) {
