@@ -1,5 +1,5 @@
 # Zentrix: the commands of README.md.
-.PHONY: play test bench fuzz fuzz-seeds windows play-windows deb font assets screenshots clean
+.PHONY: play test soak bench fuzz fuzz-seeds windows play-windows deb font assets screenshots clean
 
 JOBS ?= $(shell nproc)
 NATIVE := build/native
@@ -22,6 +22,17 @@ test:
 	cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZENTRIX_WERROR=ON -DZENTRIX_SANITIZE=ON >/dev/null
 	ninja -C $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
+
+# A long soak: FRAMES frames of random play from SEED (a new seed each time unless given), built
+# with ASan and UBSan in a folder of its own. ASan's quarantine is off so that RSS shows what the
+# game itself holds.
+FRAMES ?= 1000000
+SEED ?= $(shell date +%s)
+soak:
+	@bash scripts/install-deps.sh soak
+	cmake -S . -B build/soak -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTRIX_WERROR=ON -DZENTRIX_SANITIZE=ON >/dev/null
+	ninja -C build/soak -j $(JOBS) soak
+	ASAN_OPTIONS=quarantine_size_mb=0 build/soak/tests/soak/soak --frames $(FRAMES) --seed $(SEED)
 
 # Only what the benchmarks need; each reports the median of five runs. Then the GTK present in a
 # real window under Xvfb.

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing need; only what is missing, quietly.
-# Usage: install-deps.sh [play|test|windows|bench|deb|fuzz]
+# Usage: install-deps.sh [play|test|windows|bench|deb|fuzz|soak]
 set -euo pipefail
 
 need=(cmake ninja-build g++ make pkg-config libgtk-3-dev libstb-dev fonts-dejavu-core)
@@ -11,6 +11,7 @@ case "${1:-play}" in
   windows) need+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip) ;;
   play-windows) need+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip wine wine64) ;;
   bench) need+=(libbenchmark-dev libgtest-dev xvfb xdotool) ;;
+  soak) need+=(libbenchmark-dev libgtest-dev) ;;
   # CPack's DEB generator: dpkg-shlibdeps finds the dependencies, file tells it the programs.
   deb) need+=(dpkg-dev file) ;;
   fuzz) need+=(clang llvm libclang-rt-14-dev) ;;

@@ -80,6 +80,10 @@ bool ParseScoreFile(const std::string& bytes, std::vector<ScoreRow>& rows, std::
         lines.push_back(bytes.substr(start, end - start));
         start = end + 2;
     }
+    if (bytes.size() >= 2 && bytes.compare(bytes.size() - 2, 2, "\r\n") == 0) {
+        error = "a line end after the last score";
+        return false;
+    }
     if (lines.size() % 2 != 0 || lines.size() > 2 * kMaxRows) {
         error = std::to_string(lines.size()) + " lines, not the 2 to 20 of whole entries";
         return false;

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <limits>
 
+#include "enemies/alien.h"
+#include "enemies/alien_shot.h"
 #include "enemies/pickup.h"
 #include "platform/headless/headless_host.h"
 #include "platform/keys.h"
@@ -60,6 +62,7 @@ void SoakBot::StartRun() {
     for (Key& key : keys_) key.down = false;
     pilot_ = Pilot::Wander;
     pilotUntil_ = 0;
+    chordKey_ = -1;
     closing_ = false;
     commands_.clear();
 }
@@ -83,7 +86,7 @@ double SoakBot::PressRate(int code, Phase phase) const {
     // Chances per 15 ms frame that a key which is up goes down.
     if (phase != Phase::Play) return code == platform::kVkG ? 1.0 / 25 : 1.0 / 400;
     if (IsDirection(code)) return 1.0 / 30;
-    if (IsNumber(code)) return 1.0 / 300;
+    if (IsNumber(code)) return 1.0 / 900;
     switch (code) {
         case platform::kVkG:
             return 1.0 / 15;
@@ -122,20 +125,23 @@ void SoakBot::StepKey(Key& key, std::uint32_t now, std::uint32_t end, Phase phas
 void SoakBot::Steer(std::uint32_t now, std::uint32_t end) {
     if (DueBy(pilotUntil_, now)) {
         const double r = std::uniform_real_distribution<double>(0.0, 1.0)(rng_);
-        pilot_ = r < 0.6 ? Pilot::Wander : r < 0.9 ? Pilot::SeekPickup : Pilot::Hold;
+        pilot_ = r < 0.25  ? Pilot::Wander
+                 : r < 0.7 ? Pilot::Hunt
+                 : r < 0.9 ? Pilot::SeekPickup
+                           : Pilot::Hold;
         pilotUntil_ = now + Between(500, 4000);
     }
     if (pilot_ == Pilot::Wander) return;
 
-    // Which of W, A, S, D the pilot wants down: towards the nearest pickup, or none.
-    bool want[kDirectionKeys] = {false, false, false, false};
-    if (pilot_ == Pilot::SeekPickup && !pickupList.empty()) {
-        const Ship::Position ship = playerShip.GetPosition();
-        const int sx = ship.x + 12;
-        const int sy = ship.y + 20;
-        long best = std::numeric_limits<long>::max();
-        int tx = sx;
-        int ty = sy;
+    // Which of W, A, S, D the pilot wants down: under the nearest alien in sight, towards the
+    // nearest pickup, or none.
+    const Ship::Position ship = playerShip.GetPosition();
+    const int sx = ship.x + 12;
+    const int sy = ship.y + 20;
+    int tx = sx;
+    int ty = sy;
+    long best = std::numeric_limits<long>::max();
+    if (pilot_ == Pilot::SeekPickup) {
         for (const auto& pickup : pickupList) {
             const int px = pickup->x + pickup->spriteRect.right / 2;
             const int py = pickup->y + pickup->spriteRect.bottom / 2;
@@ -146,11 +152,37 @@ void SoakBot::Steer(std::uint32_t now, std::uint32_t end) {
                 ty = py;
             }
         }
-        want[0] = ty < sy - 4;  // W
-        want[1] = tx < sx - 4;  // A
-        want[2] = ty > sy + 4;  // S
-        want[3] = tx > sx + 4;  // D
+    } else if (pilot_ == Pilot::Hunt) {
+        for (const Alien& alien : alienList) {
+            if (alien.y < -20) continue;
+            const int ax = static_cast<int>(alien.x) + 20;
+            const long d = std::labs(ax - sx);
+            if (d < best) {
+                best = d;
+                tx = ax;
+            }
+        }
+        // Low on the screen, where there is time to see the shots come.
+        ty = std::max(sy, 300);
+        Key& attack = keys_[4];
+        if (!attack.down && best != std::numeric_limits<long>::max()) {
+            Press(attack, now + Between(1, end - now));
+        }
+        // A shot that will reach the ship within a few frames: step aside, away from it.
+        for (const auto& shot : alienShotList) {
+            const float fx = shot->x + 5 * 10 * shot->stepX;
+            const float fy = shot->y + 5 * 10 * shot->stepY;
+            if (fy > ship.y - 12 && shot->y < ship.y + 40 && fx > ship.x - 20 && fx < ship.x + 45) {
+                tx = fx + 4 < sx ? sx + 40 : sx - 40;
+                break;
+            }
+        }
     }
+    bool want[kDirectionKeys] = {false, false, false, false};
+    want[0] = ty < sy - 4;  // W
+    want[1] = tx < sx - 4;  // A
+    want[2] = ty > sy + 4;  // S
+    want[3] = tx > sx + 4;  // D
     for (int i = 0; i < kDirectionKeys; ++i) {
         Key& key = keys_[static_cast<std::size_t>(i)];
         if (want[i]) {
@@ -160,6 +192,33 @@ void SoakBot::Steer(std::uint32_t now, std::uint32_t end) {
             key.releaseAt = now + Between(1, end - now);
         }
     }
+}
+
+void SoakBot::Chord(std::uint32_t now, std::uint32_t end) {
+    if (chordKey_ >= 0) {
+        if (!DueBy(chordAt_, end)) return;
+        Key& second = keys_[static_cast<std::size_t>(chordKey_)];
+        if (!second.down) Press(second, DueBy(chordAt_, now) ? now + 1 : chordAt_);
+        chordKey_ = -1;
+        return;
+    }
+    // Now and then the player reaches for a combination it has: one key held, then the other.
+    if (!Chance(1.0 / 200)) return;
+    constexpr int kChordKeys[5][2] = {{8, 9}, {8, 10}, {8, 11}, {9, 11}, {10, 11}};
+    std::uint32_t unlocked[5];
+    std::uint32_t count = 0;
+    for (std::uint32_t m = 0; m < 5; ++m) {
+        if (playerShip.combos[m]) unlocked[count++] = m;
+    }
+    if (count == 0) return;
+    const std::uint32_t mode = unlocked[Between(0, count - 1)];
+    const bool swap = Chance(0.5);
+    Key& first = keys_[static_cast<std::size_t>(kChordKeys[mode][swap ? 1 : 0])];
+    if (first.down) return;
+    Press(first, now + Between(1, end - now));
+    first.releaseAt = first.releaseAt + 300;
+    chordKey_ = kChordKeys[mode][swap ? 0 : 1];
+    chordAt_ = now + Between(60, 250);
 }
 
 void SoakBot::PostCommand(std::uint32_t due, std::uint32_t code) {
@@ -204,7 +263,10 @@ std::uint32_t SoakBot::RandomCommand() {
 void SoakBot::Act(std::uint32_t now, std::uint32_t sleepMs, Phase phase) {
     if (closing_) return;
     const std::uint32_t end = now + std::max<std::uint32_t>(sleepMs, 1);
-    if (phase == Phase::Play) Steer(now, end);
+    if (phase == Phase::Play) {
+        Steer(now, end);
+        Chord(now, end);
+    }
     for (Key& key : keys_) StepKey(key, now, end, phase);
 
     if (Chance(1.0 / 2500)) PostCommand(now + Between(1, end - now), RandomCommand());

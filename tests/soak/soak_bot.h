@@ -49,7 +49,7 @@ private:
         std::uint32_t releaseAt = 0;
         std::uint32_t nextRepeat = 0;
     };
-    enum class Pilot { Wander, SeekPickup, Hold };
+    enum class Pilot { Wander, Hunt, SeekPickup, Hold };
 
     bool Chance(double p);
     std::uint32_t Between(std::uint32_t low, std::uint32_t high);  // inclusive
@@ -58,6 +58,7 @@ private:
     void Press(Key& key, std::uint32_t at);
     void StepKey(Key& key, std::uint32_t now, std::uint32_t end, Phase phase);
     void Steer(std::uint32_t now, std::uint32_t end);
+    void Chord(std::uint32_t now, std::uint32_t end);
     void PostCommand(std::uint32_t due, std::uint32_t code);
     std::uint32_t RandomCommand();
     std::string Name(std::size_t length);
@@ -67,6 +68,9 @@ private:
     std::array<Key, 12> keys_{};
     Pilot pilot_ = Pilot::Wander;
     std::uint32_t pilotUntil_ = 0;
+    // The second key of a chord the player is playing, and when it goes down.
+    int chordKey_ = -1;
+    std::uint32_t chordAt_ = 0;
     bool closing_ = false;
     std::vector<PostedCommand> commands_;
 };

@@ -42,14 +42,15 @@ struct Coverage {
     std::size_t mostProjectiles = 0;
     int attacks[4] = {0, 0, 0, 0};  // LimitBreak attacks begun, by kind
     bool modesUsed[9] = {};
+    long comboFrames = 0;  // frames flown with a combination chosen
     std::int32_t lastStep = 0;
 };
 
 struct Soak {
     explicit Soak(const Options& o) : options(o), bot(o.seed, MeanRunFrames(o.frames)) {}
     static long MeanRunFrames(long frames) {
-        // Several fresh runs even in a short soak; runs of about 40,000 frames in a long one.
-        return std::max(3000L, std::min(40000L, frames / 8));
+        // A fresh run or two even in a short soak; runs of about 50,000 frames in a long one.
+        return std::max(10000L, std::min(50000L, frames / 2));
     }
 
     Options options;
@@ -69,6 +70,9 @@ struct Soak {
     long rssStart = -1;
     long rssMiddle = -1;
     long rssEnd = -1;
+    long heapStart = -1;
+    long heapMiddle = -1;
+    long heapEnd = -1;
     long bitmapsStart = -1;
     long bitmapsEnd = -1;
 };
@@ -79,10 +83,10 @@ void (*gameOverOfTheGame)() = nullptr;
 [[noreturn]] void Stop(const std::string& what) {
     std::fprintf(stderr,
                  "soak: FAILED with seed %llu at frame %ld (run %d, game %d, tick %u): %s\n"
-                 "soak: replay with: soak --seed %llu --frames %ld\n",
+                 "soak: the same frames again: soak --seed %llu --frames %ld\n",
                  static_cast<unsigned long long>(soak->options.seed), soak->frame, soak->run,
                  soak->games + 1, hl::Now(), what.c_str(),
-                 static_cast<unsigned long long>(soak->options.seed), soak->frame);
+                 static_cast<unsigned long long>(soak->options.seed), soak->options.frames);
     const std::filesystem::path picture =
         soak->startFolder / ("soak-failure-" + std::to_string(soak->options.seed) + "-" +
                              std::to_string(soak->frame) + ".bmp");
@@ -101,6 +105,7 @@ void Observe() {
     c.mostAliens = std::max(c.mostAliens, alienList.size());
     c.mostProjectiles = std::max(c.mostProjectiles, s.projectiles.size());
     if (s.weapon >= 0 && s.weapon <= 8) c.modesUsed[s.weapon] = true;
+    if (s.weapon >= RepeaterLaserChained) ++c.comboFrames;
     // An attack has begun once it took its first step.
     if (s.limitBreakActive && s.limitBreakStep > 0 && c.lastStep == 0 && s.limitBreakKind >= 0 &&
         s.limitBreakKind <= 3) {
@@ -129,10 +134,17 @@ void OnFrame(std::uint32_t sleepMs) {
 
     if (s.frame == 1) {
         s.rssStart = ResidentKiB();
+        s.heapStart = HeapInUseKiB();
         s.bitmapsStart = raster::Bitmap::LiveCount();
     }
-    if (s.frame == s.options.frames / 2) s.rssMiddle = ResidentKiB();
-    if (s.frame >= s.options.frames) s.rssEnd = ResidentKiB();
+    if (s.frame == s.options.frames / 2) {
+        s.rssMiddle = ResidentKiB();
+        s.heapMiddle = HeapInUseKiB();
+    }
+    if (s.frame >= s.options.frames) {
+        s.rssEnd = ResidentKiB();
+        s.heapEnd = HeapInUseKiB();
+    }
     s.bitmapsEnd = raster::Bitmap::LiveCount();
 
     if (s.frame >= s.options.frames) {
@@ -245,13 +257,20 @@ int main(int argc, char** argv) {
     std::printf("soak: %.0f frames per second (%.1f s)\n", state.frame / seconds, seconds);
     std::printf("soak: RSS %ld KiB at the start, %ld KiB in the middle, %ld KiB at the end\n",
                 state.rssStart, state.rssMiddle, state.rssEnd);
+    if (state.heapStart >= 0) {
+        std::printf(
+            "soak: heap in use %ld KiB at the start, %ld KiB in the middle, %ld KiB at "
+            "the end\n",
+            state.heapStart, state.heapMiddle, state.heapEnd);
+    }
     std::printf("soak: %ld bitmaps alive at the start, %ld at the end\n", state.bitmapsStart,
                 state.bitmapsEnd);
+    std::printf("soak: reached wave %d, at most %zu aliens and %zu projectiles at once\n",
+                c.topWave, c.mostAliens, c.mostProjectiles);
     std::printf(
-        "soak: reached wave %d, at most %zu aliens and %zu projectiles at once; %d of 9 "
-        "weapon modes used; LimitBreaks: %d cover fire, %d S-14, %d S-42, %d barrage\n",
-        c.topWave, c.mostAliens, c.mostProjectiles, modes, c.attacks[0], c.attacks[1], c.attacks[2],
-        c.attacks[3]);
+        "soak: %d of 9 weapon modes used, a combination in %ld frames; LimitBreaks: %d "
+        "cover fire, %d S-14, %d S-42, %d barrage\n",
+        modes, c.comboFrames, c.attacks[0], c.attacks[1], c.attacks[2], c.attacks[3]);
     std::printf("soak: passed\n");
     hl::OnSleep(nullptr);
     hl::OnBox(nullptr);
