@@ -14,6 +14,7 @@
 #include "platform/keys.h"
 #include "player/ship_controls.h"
 #include "soak/verdict.h"
+#include "support/game_test.h"
 #include "weapons/homing_missile.h"
 #include "weapons/laser_shot.h"
 #include "weapons/repeater_shot.h"
@@ -92,6 +93,15 @@ void CheckScreen(Verdict& v, const FrameFacts& facts) {
              facts.windowExpected ? "open" : "closed");
     if (hl::WindowExists()) {
         v.Expect(hl::WindowTitle() == "Zentrix!", "the window is titled '", hl::WindowTitle(), "'");
+    }
+    // A game frame consumes the clear request at its end; only the game-over sequence runs
+    // inside a frame, before that end.
+    v.Expect(facts.inGameOverSequence || !clearRequest,
+             "the clear request outlived the frame that raised it");
+    if (facts.phase == Phase::GameOver && hl::PresentedFrames() > 0) {
+        const int y = h / 2 - 10;
+        v.Expect(zentrix_test::CountColor(hl::LastFrame(), {260, y, 410, y + 16}, 0x0A0AFF) > 50,
+                 "the game-over screen does not show \"G A M E   O V E R\"");
     }
     if (hl::CursorMoves() > 0) {
         v.Expect(hl::CursorY() == 22, "the pointer was put at row ", hl::CursorY(),

@@ -14,6 +14,8 @@ struct FrameFacts {
     std::uint32_t now = 0;
     std::uint32_t sleepMs = 0;
     Phase phase = Phase::Title;
+    // Inside the game-over sequence: its screen, the name entry and the title screen after it.
+    bool inGameOverSequence = false;
     // No close request or Exit has reached the window yet.
     bool windowExpected = true;
     // Title screens that may be running at once (New Game nests them), each with its picture.

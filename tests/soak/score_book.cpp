@@ -6,11 +6,13 @@
 #include <iterator>
 #include <sstream>
 
+#include "scores/score_file.h"
+
 namespace {
 
 constexpr char kFile[] = "scores.dat";
 constexpr std::size_t kMaxRows = 10;
-constexpr std::size_t kNameLimit = 45;
+constexpr std::size_t kLongestName = 45;
 
 bool IsControl(unsigned char c) {
     return c < 0x20 || c == 0x7F;
@@ -37,7 +39,7 @@ long long ValueOf(const ScoreRow& row) {
 std::optional<std::string> Accepted(const std::string& typed) {
     std::string name;
     for (const char c : typed) {
-        if (name.size() == kNameLimit) break;
+        if (name.size() == kLongestName) break;
         if (!IsControl(static_cast<unsigned char>(c))) name += c;
     }
     if (name.find_first_not_of(' ') == std::string::npos) return std::nullopt;
@@ -91,7 +93,7 @@ bool ParseScoreFile(const std::string& bytes, std::vector<ScoreRow>& rows, std::
     for (std::size_t i = 0; i < lines.size(); i += 2) {
         ScoreRow row{lines[i], lines[i + 1]};
         const std::string which = "entry " + std::to_string(i / 2 + 1);
-        if (row.name.size() > kNameLimit) {
+        if (row.name.size() > kLongestName) {
             error = which + " has a name of " + std::to_string(row.name.size()) + " characters";
             return false;
         }
@@ -123,7 +125,7 @@ std::string FormatScoreFile(const std::vector<ScoreRow>& rows) {
     return out;
 }
 
-std::string HighScoresText(const std::optional<std::string>& bytes) {
+std::string ExpectedHighScoresText(const std::optional<std::string>& bytes) {
     std::vector<ScoreRow> rows;
     std::string error;
     if (!bytes || !ParseScoreFile(*bytes, rows, error) || rows.empty()) {
@@ -156,6 +158,22 @@ std::string ScoreBook::GameEnded(bool newGameOnTheWay, bool windowOpen, int dial
     std::vector<ScoreRow> rows;
     std::string error;
     if (after && !ParseScoreFile(*after, rows, error)) return "scores.dat after a game: " + error;
+    // The game's own reader takes back every entry it wrote.
+    const ScoreTable read = LoadScoreFile(kFile);
+    auto lineOf = [](std::string text) {
+        if (!text.empty() && text.back() == '\r') text.pop_back();
+        return text;
+    };
+    if (read.size() != rows.size()) {
+        return "the game reads " + std::to_string(read.size()) + " of the " +
+               std::to_string(rows.size()) + " entries of scores.dat back";
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (lineOf(read[i].name) != rows[i].name || lineOf(read[i].score) != rows[i].score) {
+            return "the game reads entry " + std::to_string(i + 1) + " of scores.dat back as '" +
+                   read[i].name + "' with '" + read[i].score + "'";
+        }
+    }
     if (dialogsShown < 0 || dialogsShown > 1) {
         return "the name dialog was shown " + std::to_string(dialogsShown) + " times for one game";
     }

@@ -20,7 +20,7 @@ std::optional<std::string> ReadScoreBytes();
 bool ParseScoreFile(const std::string& bytes, std::vector<ScoreRow>& rows, std::string& error);
 std::string FormatScoreFile(const std::vector<ScoreRow>& rows);
 // The High Scores box's text for the file as it is.
-std::string HighScoresText(const std::optional<std::string>& bytes);
+std::string ExpectedHighScoresText(const std::optional<std::string>& bytes);
 
 class ScoreBook {
 public:

@@ -73,6 +73,10 @@ struct Soak {
     long heapStart = -1;
     long heapMiddle = -1;
     long heapEnd = -1;
+    // The headless host keeps every sleep of a run for the tests to read.
+    long sleepLogStart = 0;
+    long sleepLogMiddle = 0;
+    long sleepLogEnd = 0;
     long bitmapsStart = -1;
     long bitmapsEnd = -1;
 };
@@ -114,6 +118,10 @@ void Observe() {
     c.lastStep = s.limitBreakStep;
 }
 
+long SleepLogKiB() {
+    return static_cast<long>(hl::Sleeps().capacity() * sizeof(std::uint32_t) / 1024);
+}
+
 void OnFrame(std::uint32_t sleepMs) {
     Soak& s = *soak;
     const std::uint32_t now = hl::Now();
@@ -124,6 +132,7 @@ void OnFrame(std::uint32_t sleepMs) {
     facts.now = now;
     facts.sleepMs = sleepMs;
     facts.phase = CurrentPhase(s.inGameOver);
+    facts.inGameOverSequence = s.inGameOver;
     facts.windowExpected = s.ledger.WindowOpen();
     facts.titleScreens = 1 + s.ledger.NewGames();
     facts.gameOverPosition = s.gameOverPosition;
@@ -135,15 +144,18 @@ void OnFrame(std::uint32_t sleepMs) {
     if (s.frame == 1) {
         s.rssStart = ResidentKiB();
         s.heapStart = HeapInUseKiB();
+        s.sleepLogStart = SleepLogKiB();
         s.bitmapsStart = raster::Bitmap::LiveCount();
     }
     if (s.frame == s.options.frames / 2) {
         s.rssMiddle = ResidentKiB();
         s.heapMiddle = HeapInUseKiB();
+        s.sleepLogMiddle = SleepLogKiB();
     }
     if (s.frame >= s.options.frames) {
         s.rssEnd = ResidentKiB();
         s.heapEnd = HeapInUseKiB();
+        s.sleepLogEnd = SleepLogKiB();
     }
     s.bitmapsEnd = raster::Bitmap::LiveCount();
 
@@ -156,7 +168,7 @@ void OnFrame(std::uint32_t sleepMs) {
 
 void OnBox(const hl::ShownBox& box) {
     if (box.caption != "High Scores") return;
-    const std::string expected = HighScoresText(ReadScoreBytes());
+    const std::string expected = ExpectedHighScoresText(ReadScoreBytes());
     if (box.text != expected) {
         Stop("the High Scores box says '" + box.text + "' where scores.dat gives '" + expected +
              "'");
@@ -260,8 +272,10 @@ int main(int argc, char** argv) {
     if (state.heapStart >= 0) {
         std::printf(
             "soak: heap in use %ld KiB at the start, %ld KiB in the middle, %ld KiB at "
-            "the end\n",
-            state.heapStart, state.heapMiddle, state.heapEnd);
+            "the end; of it the headless host's record of the run's sleeps %ld, %ld and "
+            "%ld KiB\n",
+            state.heapStart, state.heapMiddle, state.heapEnd, state.sleepLogStart,
+            state.sleepLogMiddle, state.sleepLogEnd);
     }
     std::printf("soak: %ld bitmaps alive at the start, %ld at the end\n", state.bitmapsStart,
                 state.bitmapsEnd);
