@@ -136,8 +136,10 @@ void CheckKeys(Verdict& v) {
     }
 }
 
-void CheckProjectileOfPlayer(Verdict& v, const Projectile& p, std::uint32_t now, int w, int h,
-                             std::size_t i) {
+// inPlay: the projectiles moved in this frame; the game-over screen holds them as they were while
+// the clock runs on.
+void CheckProjectileOfPlayer(Verdict& v, const Projectile& p, std::uint32_t now, bool inPlay, int w,
+                             int h, std::size_t i) {
     if (const auto* shot = dynamic_cast<const RepeaterShot*>(&p)) {
         v.Expect(p.damage == 1 && p.frameCount == 1 && p.spriteRect == raster::Rect{0, 0, 7, 7} &&
                      shot->shipSpeed == kSpeed,
@@ -179,7 +181,7 @@ void CheckProjectileOfPlayer(Verdict& v, const Projectile& p, std::uint32_t now,
             static_cast<double>(m->vx) * m->vx + static_cast<double>(m->vy) * m->vy;
         v.Expect(Within(speed2, 0, 100.01), "missile ", i, " flies at ", std::sqrt(speed2),
                  " pixels a frame, over its limit of 10");
-        v.Expect(now - m->launchTick < kMissileLifetimeMs, "missile ", i, " is ",
+        v.Expect(!inPlay || now - m->launchTick < kMissileLifetimeMs, "missile ", i, " is ",
                  now - m->launchTick, " ms old, past its 17 seconds");
         v.Expect(Within(p.x, -kMissileReach, w + kMissileReach) &&
                      Within(p.y, -kMissileReach, kBarrageY + kMissileReach),
@@ -290,7 +292,8 @@ void CheckShip(Verdict& v, const FrameFacts& facts) {
     CheckSquadron(v, s, w);
 
     for (std::size_t i = 0; i < s.projectiles.size(); ++i) {
-        CheckProjectileOfPlayer(v, *s.projectiles[i], facts.now, w, h, i);
+        CheckProjectileOfPlayer(v, *s.projectiles[i], facts.now, facts.phase == Phase::Play, w, h,
+                                i);
     }
 
     switch (facts.phase) {

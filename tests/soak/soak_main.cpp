@@ -1,6 +1,6 @@
 // The soak: whole games of restless random play on the headless host from one seed, with every
 // rule of the game checked at every frame boundary. It stops at the first rule that fails and
-// names the seed and the frame, so `soak --seed S --frames F` plays the same frames again.
+// names the seed and the frame; the same --seed and --frames play the same frames again.
 //
 //   soak [--frames N] [--seed S]
 
@@ -97,8 +97,11 @@ void (*gameOverOfTheGame)() = nullptr;
     if (hl::PresentedFrames() > 0 && hl::SaveLastFrame(picture.string())) {
         std::fprintf(stderr, "soak: the last frame shown is in %s\n", picture.c_str());
     }
+    std::error_code ignored;
+    std::fprintf(stderr, "soak: the game's folder, with its scores.dat, stays at %s\n",
+                 std::filesystem::current_path(ignored).c_str());
     std::fflush(nullptr);
-    // Mid-game: the process-wide objects are not taken apart.
+    // Mid-game: the process-wide objects are not taken apart, and the folder is kept.
     std::_Exit(1);
 }
 
