@@ -13,7 +13,7 @@ bool DueBy(std::uint32_t t, std::uint32_t limit) {
     return static_cast<std::int32_t>(limit - t) >= 0;
 }
 
-// The help texts' lengths as the game's description gives them.
+// The help texts' lengths, written out here rather than read from the game.
 std::size_t HelpTextLength(const std::string& caption) {
     if (caption == "Controls") return 486;
     if (caption == "LimitBreak Help") return 425;

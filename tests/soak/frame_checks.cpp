@@ -23,7 +23,8 @@ namespace {
 
 namespace hl = platform::headless;
 
-// The rules' numbers, written here as the game's description gives them, not read from the game.
+// The rules' numbers, written out here rather than read from the game, so that a check does not
+// take the game's word for them.
 constexpr int kShipWidth = 25;
 constexpr int kShipHeight = 40;  // the player's rectangle runs from row 1 to row 40
 constexpr int kStartX = 310;
