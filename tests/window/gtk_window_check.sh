@@ -252,10 +252,7 @@ case "$scenario" in
 
     step "a whole game to its end: the ship still, G held"
     rm "$work/run/scores.dat"
-    xdotool keydown g
-    "$xhelper" wait "High Score!" 180000 >/dev/null || fail "no name dialog within 3 minutes"
-    xdotool keyup g
-    sleep 0.5
+    play_to_the_name_dialog
     window_shot dialog-empty "High Score!"
     xdotool type --delay 50 ace
     sleep 0.3
@@ -263,13 +260,7 @@ case "$scenario" in
     xdotool key Return
     sleep 0.5
     if "$xhelper" wait "High Score!" 0 >/dev/null 2>&1; then fail "the dialog stayed open"; fi
-    [ -f "$work/run/scores.dat" ] || fail "no scores.dat after the name entry"
-    [ ! -e "$work/run/scores.dat.tmp" ] || fail "the temporary file was left behind"
-    score="$(tail -c +6 "$work/run/scores.dat")"
-    [[ "$score" =~ ^(0|-?[1-9][0-9]*)$ ]] || fail "scores.dat holds no score after its name"
-    printf 'ACE\r\n%s' "$score" | cmp -s - "$work/run/scores.dat" ||
-      fail "scores.dat does not hold ACE, CR, LF and the score: $(od -c "$work/run/scores.dat")"
-    echo "scores.dat holds ACE, CR, LF, $score"
+    expect_ace_entry
 
     step "Game > High Scores shows the new table"
     sleep 1

@@ -202,6 +202,32 @@ fight() {
   echo "$(cat "$work/combat.txt"), after $((seen * 2)) s of fire"
 }
 
+# A whole game to its end: the ship still and G held until the aliens' shots bring up the name
+# dialog, in about a minute.
+play_to_the_name_dialog() {
+  xdotool keydown g
+  "$xhelper" wait "High Score!" 180000 >/dev/null || fail "no name dialog within 3 minutes"
+  xdotool keyup g
+  sleep 0.5
+}
+
+# scores.dat in the run folder holds exactly ACE, CR, LF and a score, and no temporary file is
+# left beside it. Sets score.
+expect_ace_entry() {
+  for _ in $(seq 50); do
+    [ "$(head -c 3 "$work/run/scores.dat" 2>/dev/null)" = ACE ] && break
+    sleep 0.1
+  done
+  [ -f "$work/run/scores.dat" ] || fail "no scores.dat after the name entry"
+  [ ! -e "$work/run/scores.dat.tmp" ] || fail "the temporary file was left behind"
+  score="$(tail -c +6 "$work/run/scores.dat")"
+  [[ "$score" =~ ^(0|-?[1-9][0-9]*)$ ]] ||
+    fail "scores.dat holds no score after its name: $(od -c "$work/run/scores.dat")"
+  printf 'ACE\r\n%s' "$score" | cmp -s - "$work/run/scores.dat" ||
+    fail "scores.dat does not hold ACE, CR, LF and the score: $(od -c "$work/run/scores.dat")"
+  echo "scores.dat holds ACE, CR, LF, $score"
+}
+
 passed() {
   [ -z "$shots" ] || rm -rf "$shots"
   echo "$check_name: $1 passed"

@@ -88,10 +88,7 @@ same_window box-prepared box-expected-1 "the prepared table's box is not the exp
 step "a whole game to its end: the ship still, G held"
 # A file with no entry in it (a name without its score): the save must replace it.
 printf 'OLD' >"$work/run/scores.dat"
-xdotool keydown g
-"$xhelper" wait "High Score!" 180000 >/dev/null || fail "no name dialog within 3 minutes"
-xdotool keyup g
-sleep 0.5
+play_to_the_name_dialog
 window_shot dialog-empty "High Score!"
 xdotool type --delay 50 ace
 sleep 0.3
@@ -102,17 +99,7 @@ if "$xhelper" wait "High Score!" 0 >/dev/null 2>&1; then fail "the dialog stayed
 same_window dialog-empty dialog-expected-empty "the game's dialog is not the host's"
 same_window dialog-ace dialog-expected-ace "\"ace\" typed does not show as ACE typed"
 [ "$(differing dialog-ace dialog-empty)" -gt 30 ] || fail "the typed name does not show"
-for _ in $(seq 50); do
-  [ "$(head -c 3 "$work/run/scores.dat")" = ACE ] && break
-  sleep 0.1
-done
-[ ! -e "$work/run/scores.dat.tmp" ] || fail "the temporary file was left behind"
-score="$(tail -c +6 "$work/run/scores.dat")"
-[[ "$score" =~ ^(0|-?[1-9][0-9]*)$ ]] ||
-  fail "scores.dat holds no score after its name: $(od -c "$work/run/scores.dat")"
-printf 'ACE\r\n%s' "$score" | cmp -s - "$work/run/scores.dat" ||
-  fail "scores.dat does not hold ACE, CR, LF and the score: $(od -c "$work/run/scores.dat")"
-echo "scores.dat holds ACE, CR, LF, $score"
+expect_ace_entry
 
 step "Game > High Scores shows the new table"
 sleep 1
