@@ -1,49 +1,69 @@
 #include "scores/score_file.h"
 
-#include <fstream>
-#include <system_error>
+#include <cstdio>
+#include <sstream>
+#include <string>
 
-ScoreTable LoadScoreFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return {};
-    return ReadScoreTable(in);
+#include "platform/file_store.h"
+
+namespace {
+
+// More than a file the reader can take whole: ten entries of the longest lines are 602 bytes,
+// and a line that is too long stops the reading a few bytes past its limit. So the table read
+// from these first bytes is the table of the whole file, and a longer file is not read whole.
+constexpr std::size_t kReadLimit = 4096;
+
+}  // namespace
+
+ScoreFile ReadScoreFile(const char* path) {
+    const platform::StoredFile stored = platform::ReadStoredFile(path, kReadLimit);
+    ScoreFile file;
+    switch (stored.state) {
+        case platform::StoredFileState::Missing:
+            return file;
+        case platform::StoredFileState::Unreadable:
+            file.state = ScoreFileState::Unreadable;
+            return file;
+        case platform::StoredFileState::Read:
+            break;
+    }
+    std::istringstream in(stored.bytes);
+    bool whole = false;
+    file.table = ReadScoreTable(in, &whole);
+    file.state = whole && !stored.cut ? ScoreFileState::Whole : ScoreFileState::Damaged;
+    return file;
 }
 
-std::filesystem::path TemporaryScoreFile(const std::filesystem::path& path) {
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    return temporary;
+ScoreTable LoadScoreFile(const char* path) {
+    return ReadScoreFile(path).table;
 }
 
-bool SaveScoreFile(const std::filesystem::path& path, const ScoreTable& table) {
-    namespace fs = std::filesystem;
-    const fs::path temporary = TemporaryScoreFile(path);
-    std::error_code error;
-    // A leftover of a save that died goes first, so that a link of that name is replaced rather
-    // than written through; anything else of that name is not ours to remove.
-    const fs::file_status leftover = fs::symlink_status(temporary, error);
-    if (fs::is_regular_file(leftover) || fs::is_symlink(leftover)) {
-        if (!fs::remove(temporary, error)) return false;
-    } else if (fs::exists(leftover)) {
-        return false;
-    }
+bool SaveScoreFile(const char* path, const ScoreTable& table, bool keepOld) {
+    const std::string damaged = std::string(path) + ".bad";
+    return platform::ReplaceStoredFile(path, FormatScoreTable(table),
+                                       keepOld ? damaged.c_str() : nullptr) ==
+           platform::ReplaceResult::Replaced;
+}
 
-    const std::string bytes = FormatScoreTable(table);
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-        out.flush();
-        out.close();
-        if (!out) {
-            fs::remove(temporary, error);
-            return false;
-        }
+bool SaveNewEntry(const char* path, std::string_view name, std::int32_t score) {
+    const platform::StoredFileLock lock(path, kScoreLockWait);
+    if (!lock.Held()) {
+        std::fprintf(stderr, "zentrix: %s: %s; saving without the lock\n", path,
+                     lock.TimedOut() ? "another game's save is still running"
+                                     : "its lock file cannot be made");
     }
-    fs::rename(temporary, path, error);
-    if (error) {
-        fs::remove(temporary, error);
-        return false;
+    // Afresh: another game may have saved while this one's name dialog was open.
+    const ScoreFile file = ReadScoreFile(path);
+    if (file.state == ScoreFileState::Unreadable) return false;
+    const auto place = PlaceOf(file.table, score);
+    if (!place) return false;
+    const bool keepOld = file.state == ScoreFileState::Damaged;
+    const bool saved =
+        SaveScoreFile(path, WithNewEntry(file.table, *place, name, std::to_string(score)), keepOld);
+    if (saved && keepOld) {
+        std::fprintf(stderr,
+                     "zentrix: %s could not be read to its end; its old bytes are kept in %s.bad\n",
+                     path, path);
     }
-    return true;
+    return saved;
 }

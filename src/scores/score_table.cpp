@@ -5,17 +5,28 @@
 
 #include "scores/score_line.h"
 
-ScoreTable ReadScoreTable(std::istream& in) {
+ScoreTable ReadScoreTable(std::istream& in, bool* readWhole) {
     ScoreTable table;
+    bool whole = false;
     while (table.size() < kMaxEntries) {
         ScoreEntry entry;
         // A name that is the file's last line has no score after it: no entry.
-        if (ReadScoreLine(in, kNameLimit, entry.name) != LineRead::Ended) break;
+        const LineRead name = ReadScoreLine(in, kNameLimit, entry.name);
+        if (name != LineRead::Ended) {
+            whole = name == LineRead::Nothing;
+            break;
+        }
         const LineRead score = ReadScoreLine(in, kScoreLimit, entry.score);
         if (score != LineRead::Ended && score != LineRead::LastLine) break;
         table.push_back(std::move(entry));
-        if (score == LineRead::LastLine) break;
+        if (score == LineRead::LastLine) {
+            whole = true;
+            break;
+        }
     }
+    // Ten entries and nothing behind them.
+    if (table.size() == kMaxEntries && !whole) whole = in.peek() == std::istream::traits_type::eof();
+    if (readWhole != nullptr) *readWhole = whole;
     return table;
 }
 

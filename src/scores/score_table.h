@@ -25,8 +25,10 @@ constexpr std::size_t kScoreLimit = 11;
 // Reads the entries there are, at most ten. An entry needs a name line ended by a line end and a
 // score line after it. Reading stops at the end of the file, at a line longer than its limit and
 // at a read error; the entries before it stay, the one it is part of goes. A read that finds no
-// byte is no line, so a line end after the last score adds no entry.
-ScoreTable ReadScoreTable(std::istream& in);
+// byte is no line, so a line end after the last score adds no entry. readWhole tells whether
+// every byte went into the entries read, but for such a line end: whether a table written from
+// them loses nothing of the file.
+ScoreTable ReadScoreTable(std::istream& in, bool* readWhole = nullptr);
 
 // The bytes of the file for a table, every name and score written as CleanName and CleanScore
 // leave it, so that what is written reads back whole.
