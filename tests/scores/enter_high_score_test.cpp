@@ -1,13 +1,17 @@
 #include "scores/enter_high_score.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
+#include <csignal>
 #include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/shell.h"
+#include "platform/file_store.h"
 #include "platform/headless/headless_host.h"
 #include "score_files.h"
 #include "scores/name_dialog.h"
@@ -18,6 +22,7 @@ namespace fs = std::filesystem;
 namespace hl = platform::headless;
 using scores_test::ReadBytes;
 using scores_test::TableBytes;
+using scores_test::TemporaryFiles;
 using scores_test::WriteBytes;
 
 namespace {
@@ -52,7 +57,7 @@ TEST_F(EnterHighScoreTest, WithoutAFileEvenAScoreOfZeroIsTheOnlyEntry) {
     Enter(0, {"ACE"});
     EXPECT_EQ(hl::NameDialogsShown(), 1);
     EXPECT_EQ(ReadBytes(kScoreFileName), "ACE\r\n0");
-    EXPECT_FALSE(fs::exists(TemporaryScoreFile(kScoreFileName)));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
 }
 
 TEST_F(EnterHighScoreTest, AnEqualScoreGoesAfterTheOlderOnes) {
@@ -85,7 +90,7 @@ TEST_F(EnterHighScoreTest, AFullTableItDoesNotBeatIsLeftUntouchedWithoutADialog)
     EXPECT_EQ(hl::NameDialogsShown(), 0);
     EXPECT_EQ(ReadBytes(kScoreFileName), bytes);
     EXPECT_EQ(fs::last_write_time(kScoreFileName), written);
-    EXPECT_FALSE(fs::exists(TemporaryScoreFile(kScoreFileName)));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
 }
 
 TEST_F(EnterHighScoreTest, AFullTableItBeatsLosesItsLowestEntry) {
@@ -160,23 +165,108 @@ TEST_F(EnterHighScoreTest, OddScoreTextsAreRankedByTheirCheckedValue) {
 }
 
 TEST_F(EnterHighScoreTest, AFileOfJunkKeepsTheEntriesBeforeTheJunk) {
-    WriteBytes(kScoreFileName, TableBytes(Numbered({500})) + "\r\n" + std::string(1 << 20, '\xFF'));
+    const std::string junk = TableBytes(Numbered({500})) + "\r\n" + std::string(1 << 20, '\xFF');
+    WriteBytes(kScoreFileName, junk);
+    testing::internal::CaptureStderr();
     Enter(7, {"NEW"});
+    testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadBytes(kScoreFileName), TableBytes({{"A", "500"}, {"NEW", "7"}}));
+    EXPECT_EQ(ReadBytes(kDamagedScoreFileName), junk);
 }
 
 TEST_F(EnterHighScoreTest, ASaveThatFailsLeavesTheOldTable) {
     const std::string bytes = TableBytes(Numbered({500}));
     WriteBytes(kScoreFileName, bytes);
-    fs::create_directory(TemporaryScoreFile(kScoreFileName));
+    // A file size limit fails the write part way, as a full disk does; root is held to it too.
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    void (*savedHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = 8;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     Enter(7, {"NEW"});
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedHandler);
     EXPECT_EQ(hl::NameDialogsShown(), 1);
     EXPECT_EQ(ReadBytes(kScoreFileName), bytes);
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
 }
 
 TEST_F(EnterHighScoreTest, ADirectoryNamedScoresDatStaysADirectory) {
     fs::create_directory(kScoreFileName);
     Enter(7, {"NEW"});
     EXPECT_TRUE(fs::is_directory(kScoreFileName));
-    EXPECT_FALSE(fs::exists(TemporaryScoreFile(kScoreFileName)));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
+}
+
+namespace {
+
+// The steps of the saves, in order.
+std::vector<platform::StoreStep> steps;
+void RecordStep(platform::StoreStep step, const char*) {
+    steps.push_back(step);
+}
+
+}  // namespace
+
+TEST_F(EnterHighScoreTest, FlushesTheNewTableBeforeTheRenameAndTheFolderAfterIt) {
+    using S = platform::StoreStep;
+    steps.clear();
+    platform::SetStoreProbe(RecordStep);
+    Enter(10, {"ACE"});
+    platform::SetStoreProbe(nullptr);
+    EXPECT_EQ(steps, (std::vector<S>{S::Locked, S::TemporaryWritten, S::TemporaryFlushed,
+                                     S::Renamed, S::FolderFlushed, S::Unlocked}));
+}
+
+TEST_F(EnterHighScoreTest, ADamagedTableKeepsItsBytesBesideTheNewOne) {
+    // Entry 2's name is one character too long: the game reads entry 1 alone.
+    const std::string damaged =
+        TableBytes({{"A", "500"}, {std::string(46, 'L'), "400"}, {"C", "300"}});
+    WriteBytes(kScoreFileName, damaged);
+    testing::internal::CaptureStderr();
+    Enter(450, {"NEW"});
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ReadBytes(kScoreFileName), TableBytes({{"A", "500"}, {"NEW", "450"}}));
+    EXPECT_EQ(ReadBytes(kDamagedScoreFileName), damaged);
+    EXPECT_NE(said.find("scores.dat.bad"), std::string::npos) << said;
+
+    // The next damaged table is the one kept; a table read whole keeps nothing more.
+    const std::string cut = TableBytes({{"A", "500"}}) + "\r\nHALF";
+    WriteBytes(kScoreFileName, cut);
+    Enter(1, {"ONE"});
+    EXPECT_EQ(ReadBytes(kDamagedScoreFileName), cut);
+    testing::internal::CaptureStderr();
+    Enter(2, {"TWO"});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(ReadBytes(kScoreFileName), TableBytes({{"A", "500"}, {"TWO", "2"}, {"ONE", "1"}}));
+    EXPECT_EQ(ReadBytes(kDamagedScoreFileName), cut);
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
+}
+
+TEST_F(EnterHighScoreTest, ALinkedTableIsReplacedBehindTheLink) {
+    // A table shared through a link: the link stays and the file it points to takes the entry.
+    fs::create_directory("shared");
+    WriteBytes("shared/table.dat", TableBytes(Numbered({500})));
+    fs::create_symlink("shared/table.dat", kScoreFileName);
+    Enter(600, {"NEW"});
+    EXPECT_TRUE(fs::is_symlink(kScoreFileName));
+    EXPECT_EQ(fs::read_symlink(kScoreFileName), "shared/table.dat");
+    EXPECT_EQ(ReadBytes("shared/table.dat"), TableBytes({{"NEW", "600"}, {"A", "500"}}));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
+    EXPECT_EQ(TemporaryFiles("shared"), std::vector<std::string>{});
+}
+
+TEST_F(EnterHighScoreTest, TheNewTableTakesTheOldOnesPermissions) {
+    const mode_t savedMask = ::umask(022);
+    Enter(1, {"NEW"});  // a new file: as the system gives it to a file the game creates
+    EXPECT_EQ(fs::status(kScoreFileName).permissions(), static_cast<fs::perms>(0644));
+    for (const unsigned mode : {0640u, 0600u, 0666u, 0604u}) {
+        fs::permissions(kScoreFileName, static_cast<fs::perms>(mode));
+        Enter(static_cast<std::int32_t>(mode), {"NEW"});
+        EXPECT_EQ(fs::status(kScoreFileName).permissions(), static_cast<fs::perms>(mode))
+            << std::oct << mode;
+    }
+    ::umask(savedMask);
+    EXPECT_EQ(LoadScoreFile(kScoreFileName).size(), 5u);
 }

@@ -7,12 +7,15 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "score_files.h"
 #include "support/game_test.h"
 
 namespace fs = std::filesystem;
 using scores_test::ReadBytes;
+using scores_test::TemporaryFiles;
 using scores_test::WriteBytes;
 
 namespace {
@@ -27,8 +30,7 @@ TEST(SaveScoreFile, WritesExactlyTheTableAndLeavesNoTemporaryFile) {
     zentrix_test::RunFolder folder(false);
     ASSERT_TRUE(SaveScoreFile(kScoreFileName, kTable));
     EXPECT_EQ(ReadBytes(kScoreFileName), kTableBytes);
-    EXPECT_FALSE(fs::exists(TemporaryScoreFile(kScoreFileName)));
-    EXPECT_EQ(TemporaryScoreFile(kScoreFileName), fs::path("scores.dat.tmp"));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
 }
 
 TEST(SaveScoreFile, ReplacesTheOldTable) {
@@ -36,32 +38,33 @@ TEST(SaveScoreFile, ReplacesTheOldTable) {
     WriteBytes(kScoreFileName, kOldBytes);
     ASSERT_TRUE(SaveScoreFile(kScoreFileName, kTable));
     EXPECT_EQ(ReadBytes(kScoreFileName), kTableBytes);
-    EXPECT_FALSE(fs::exists(TemporaryScoreFile(kScoreFileName)));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
+    EXPECT_FALSE(fs::exists(kDamagedScoreFileName));
 }
 
-TEST(SaveScoreFile, ReplacesALeftoverTemporaryFileAndNeverWritesThroughALink) {
+TEST(SaveScoreFile, LeavesOtherSavesTemporaryFilesAlone) {
     zentrix_test::RunFolder folder(false);
     WriteBytes(kScoreFileName, kOldBytes);
+    // What an older game, or another game in the middle of its save, left beside the table.
     WriteBytes("elsewhere", "keep me");
-    fs::create_symlink("elsewhere", TemporaryScoreFile(kScoreFileName));
+    fs::create_symlink("elsewhere", "scores.dat.tmp");
+    WriteBytes("scores.dat.1.0.tmp", "half a table\r\n");
     ASSERT_TRUE(SaveScoreFile(kScoreFileName, kTable));
     EXPECT_EQ(ReadBytes(kScoreFileName), kTableBytes);
     EXPECT_EQ(ReadBytes("elsewhere"), "keep me");
-    EXPECT_FALSE(fs::is_symlink(kScoreFileName));
-
-    WriteBytes(TemporaryScoreFile(kScoreFileName), "half a table\r\n");
-    ASSERT_TRUE(SaveScoreFile(kScoreFileName, {{"ACE", "5"}}));
-    EXPECT_EQ(ReadBytes(kScoreFileName), "ACE\r\n5");
+    EXPECT_TRUE(fs::is_symlink("scores.dat.tmp"));
+    EXPECT_EQ(ReadBytes("scores.dat.1.0.tmp"), "half a table\r\n");
+    EXPECT_EQ(TemporaryFiles().size(), 2u);
 }
 
-TEST(SaveScoreFile, ADirectoryNamedLikeTheTemporaryFileLeavesTheOldTable) {
+TEST(SaveScoreFile, KeepsTheOldBytesWhenAsked) {
     zentrix_test::RunFolder folder(false);
     WriteBytes(kScoreFileName, kOldBytes);
-    fs::create_directory(TemporaryScoreFile(kScoreFileName));
-    EXPECT_FALSE(SaveScoreFile(kScoreFileName, kTable));
-    EXPECT_EQ(ReadBytes(kScoreFileName), kOldBytes);
-    // Not ours, so not removed.
-    EXPECT_TRUE(fs::is_directory(TemporaryScoreFile(kScoreFileName)));
+    WriteBytes(kDamagedScoreFileName, "an older damaged table");
+    ASSERT_TRUE(SaveScoreFile(kScoreFileName, kTable, true));
+    EXPECT_EQ(ReadBytes(kScoreFileName), kTableBytes);
+    EXPECT_EQ(ReadBytes(kDamagedScoreFileName), kOldBytes);
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
 }
 
 TEST(SaveScoreFile, ADirectoryNamedScoresDatIsLeftAsItWas) {
@@ -71,7 +74,7 @@ TEST(SaveScoreFile, ADirectoryNamedScoresDatIsLeftAsItWas) {
     EXPECT_FALSE(SaveScoreFile(kScoreFileName, kTable));
     EXPECT_TRUE(fs::is_directory(kScoreFileName));
     EXPECT_EQ(ReadBytes(fs::path(kScoreFileName) / "inside"), "x");
-    EXPECT_FALSE(fs::exists(TemporaryScoreFile(kScoreFileName)));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
 }
 
 TEST(SaveScoreFile, AWriteThatFailsLeavesTheOldTable) {
@@ -91,7 +94,7 @@ TEST(SaveScoreFile, AWriteThatFailsLeavesTheOldTable) {
 
     EXPECT_FALSE(savedOk);
     EXPECT_EQ(ReadBytes(kScoreFileName), kOldBytes);
-    EXPECT_FALSE(fs::exists(TemporaryScoreFile(kScoreFileName)));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
 }
 
 TEST(SaveScoreFile, AReadOnlyFolderLeavesTheOldTable) {
@@ -105,7 +108,7 @@ TEST(SaveScoreFile, AReadOnlyFolderLeavesTheOldTable) {
     if (writable) GTEST_SKIP() << "this user writes into read-only folders";
     EXPECT_FALSE(savedOk);
     EXPECT_EQ(ReadBytes(kScoreFileName), kOldBytes);
-    EXPECT_FALSE(fs::exists(TemporaryScoreFile(kScoreFileName)));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
 }
 
 TEST(LoadScoreFile, GivesNoEntriesForAMissingFileOrADirectory) {
@@ -119,4 +122,62 @@ TEST(LoadScoreFile, ReadsTheTableInBinaryMode) {
     zentrix_test::RunFolder folder(false);
     WriteBytes(kScoreFileName, kTableBytes);
     EXPECT_EQ(LoadScoreFile(kScoreFileName), (ScoreTable{{"BOB\r", "120\r"}, {"ANN\r", "57"}}));
+}
+
+namespace {
+
+struct StateCase {
+    const char* what;
+    std::string bytes;
+    ScoreFileState state;
+    std::size_t entries;
+};
+
+std::string Entries(int count) {
+    std::string bytes;
+    for (int i = 0; i < count; ++i) bytes += (i > 0 ? "\r\n" : "") + std::string("N\r\n") + "1";
+    return bytes;
+}
+
+}  // namespace
+
+class ReadScoreFileCase : public testing::TestWithParam<StateCase> {};
+
+TEST_P(ReadScoreFileCase, TellsATableReadWholeFromOneReadInPart) {
+    zentrix_test::RunFolder folder(false);
+    WriteBytes(kScoreFileName, GetParam().bytes);
+    const ScoreFile file = ReadScoreFile(kScoreFileName);
+    EXPECT_EQ(file.state, GetParam().state);
+    EXPECT_EQ(file.table.size(), GetParam().entries);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadScoreFileCase,
+    testing::Values(
+        StateCase{"empty", "", ScoreFileState::Whole, 0},
+        StateCase{"two", kTableBytes, ScoreFileState::Whole, 2},
+        StateCase{"ten", Entries(10), ScoreFileState::Whole, 10},
+        StateCase{"ten and a line end", Entries(10) + "\r\n", ScoreFileState::Whole, 10},
+        StateCase{"line end", kTableBytes + "\r\n", ScoreFileState::Whole, 2},
+        StateCase{"eleven", Entries(11), ScoreFileState::Damaged, 10},
+        StateCase{"long name", "BOB\r\n1\r\n" + std::string(46, 'X') + "\r\n2\r\nANN\r\n3",
+                  ScoreFileState::Damaged, 1},
+        StateCase{"name alone", kTableBytes + "\r\nCAT", ScoreFileState::Damaged, 2},
+        StateCase{"long file", kTableBytes + "\r\n" + std::string(1 << 16, ' '),
+                  ScoreFileState::Damaged, 2}),
+    [](const testing::TestParamInfo<StateCase>& info) {
+        std::string name = info.param.what;
+        for (char& ch : name)
+            if (ch == ' ') ch = '_';
+        return name;
+    });
+
+TEST(ReadScoreFile, TellsAMissingFileFromOneThatCannotBeRead) {
+    zentrix_test::RunFolder folder(false);
+    EXPECT_EQ(ReadScoreFile(kScoreFileName).state, ScoreFileState::Missing);
+    fs::create_symlink("nowhere", kScoreFileName);
+    EXPECT_EQ(ReadScoreFile(kScoreFileName).state, ScoreFileState::Missing);
+    fs::remove(kScoreFileName);
+    fs::create_directory(kScoreFileName);
+    EXPECT_EQ(ReadScoreFile(kScoreFileName).state, ScoreFileState::Unreadable);
 }

@@ -17,6 +17,14 @@ std::optional<std::string> ReadBytes(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+std::vector<std::string> TemporaryFiles(const std::filesystem::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() == ".tmp") names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
 std::string TableBytes(const std::vector<std::pair<std::string, std::string>>& entries) {
     std::string bytes;
     for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -13,6 +13,9 @@ void WriteBytes(const std::filesystem::path& path, const std::string& bytes);
 // Nothing when the file cannot be read.
 std::optional<std::string> ReadBytes(const std::filesystem::path& path);
 
+// The names of the temporary files in a folder (names ending in ".tmp").
+std::vector<std::string> TemporaryFiles(const std::filesystem::path& folder = ".");
+
 // The bytes the game writes for these names and scores.
 std::string TableBytes(const std::vector<std::pair<std::string, std::string>>& entries);
 

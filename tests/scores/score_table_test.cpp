@@ -13,9 +13,9 @@ using scores_test::TableBytes;
 
 namespace {
 
-ScoreTable Read(const std::string& bytes) {
+ScoreTable Read(const std::string& bytes, bool* whole = nullptr) {
     std::istringstream in(bytes);
-    return ReadScoreTable(in);
+    return ReadScoreTable(in, whole);
 }
 
 std::string Xs(std::size_t n) {
@@ -34,6 +34,7 @@ struct ReadCase {
     const char* what;
     std::string bytes;
     ScoreTable entries;
+    bool whole;  // every byte in the entries, but for a line end after the last score
 };
 
 }  // namespace
@@ -41,44 +42,53 @@ struct ReadCase {
 class ReadScoreTableCase : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadScoreTableCase, ReadsTheEntriesThatAreThere) {
-    EXPECT_EQ(Read(GetParam().bytes), GetParam().entries);
+    bool whole = !GetParam().whole;
+    EXPECT_EQ(Read(GetParam().bytes, &whole), GetParam().entries);
+    EXPECT_EQ(whole, GetParam().whole);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Files, ReadScoreTableCase,
     testing::Values(
-        ReadCase{"two", "BOB\r\n120\r\nANN\r\n57", {{"BOB\r", "120\r"}, {"ANN\r", "57"}}},
-        ReadCase{"empty", "", {}},
+        ReadCase{"two", "BOB\r\n120\r\nANN\r\n57", {{"BOB\r", "120\r"}, {"ANN\r", "57"}}, true},
+        ReadCase{"empty", "", {}, true},
         // A text editor's line end after the last score adds no entry, nor do two.
         ReadCase{"trailing crlf",
                  "BOB\r\n120\r\nANN\r\n57\r\n",
-                 {{"BOB\r", "120\r"}, {"ANN\r", "57\r"}}},
-        ReadCase{"trailing blank line", "BOB\r\n120\r\n\r\n", {{"BOB\r", "120\r"}}},
-        ReadCase{"plain lf", "BOB\n120\nANN\n57\n", {{"BOB", "120"}, {"ANN", "57"}}},
+                 {{"BOB\r", "120\r"}, {"ANN\r", "57\r"}},
+                 true},
+        ReadCase{"trailing blank line", "BOB\r\n120\r\n\r\n", {{"BOB\r", "120\r"}}, false},
+        ReadCase{"plain lf", "BOB\n120\nANN\n57\n", {{"BOB", "120"}, {"ANN", "57"}}, true},
         // A name with no score line after it is no entry.
-        ReadCase{"name alone", "ANN", {}},
-        ReadCase{"last name alone", "BOB\r\n120\r\nANN", {{"BOB\r", "120\r"}}},
-        ReadCase{"last name and line end", "BOB\r\n120\r\nANN\r\n", {{"BOB\r", "120\r"}}},
-        ReadCase{"empty lines", "\r\n\r\nANN\r\n57", {{"\r", "\r"}, {"ANN\r", "57"}}},
+        ReadCase{"name alone", "ANN", {}, false},
+        ReadCase{"last name alone", "BOB\r\n120\r\nANN", {{"BOB\r", "120\r"}}, false},
+        ReadCase{"last name and line end", "BOB\r\n120\r\nANN\r\n", {{"BOB\r", "120\r"}}, false},
+        ReadCase{"empty lines", "\r\n\r\nANN\r\n57", {{"\r", "\r"}, {"ANN\r", "57"}}, true},
         // The longest name and score the game writes leave the entries behind them whole.
         ReadCase{"longest",
                  TableBytes({{Xs(45), "-2147483648"}, {"ANN", "57"}}),
-                 {{Xs(45) + "\r", "-2147483648\r"}, {"ANN\r", "57"}}},
+                 {{Xs(45) + "\r", "-2147483648\r"}, {"ANN\r", "57"}},
+                 true},
         // A longer line stops the reading: the entries before it stay.
         ReadCase{"long name",
                  TableBytes({{"BOB", "120"}, {Xs(46), "100"}, {"ANN", "57"}}),
-                 {{"BOB\r", "120\r"}}},
+                 {{"BOB\r", "120\r"}},
+                 false},
         ReadCase{"long score",
                  TableBytes({{"BOB", "120"}, {"ANN", "123456789012"}, {"CAT", "5"}}),
-                 {{"BOB\r", "120\r"}}},
-        ReadCase{"long first line", Xs(5000) + "\r\n1", {}},
+                 {{"BOB\r", "120\r"}},
+                 false},
+        ReadCase{"long first line", Xs(5000) + "\r\n1", {}, false},
         ReadCase{"nul bytes",
                  std::string("\0\0\r\n\0"
                              "7\r\nANN\r\n57",
                              15),
-                 {{"", ""}, {"ANN\r", "57"}}},
-        ReadCase{
-            "binary", std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), {{"\x89PNG\r", "\x1a"}}}),
+                 {{"", ""}, {"ANN\r", "57"}},
+                 true},
+        ReadCase{"binary",
+                 std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
+                 {{"\x89PNG\r", "\x1a"}},
+                 false}),
     [](const testing::TestParamInfo<ReadCase>& info) {
         std::string name = info.param.what;
         for (char& ch : name)
@@ -92,7 +102,11 @@ TEST(ReadScoreTable, ReadsTenEntriesAtMost) {
     EXPECT_EQ(table.front().name, "A\r");
     EXPECT_EQ(table.back().name, "J\r");
     EXPECT_EQ(table.back().score, "91\r");
-    EXPECT_EQ(Read(Numbered(10)).size(), 10u);
+    bool whole = true;
+    Read(Numbered(12), &whole);
+    EXPECT_FALSE(whole);
+    EXPECT_EQ(Read(Numbered(10), &whole).size(), 10u);
+    EXPECT_TRUE(whole);
     EXPECT_EQ(Read(Numbered(10)).back().score, "91");
 }
 
