@@ -199,10 +199,12 @@ void SoakGameOver() {
     failure = s.book.GameEnded(s.ledger.NewGames() > newGames, s.ledger.WindowOpen(),
                                hl::NameDialogsShown() - dialogs);
     if (!failure.empty()) Stop(failure);
-    // The table is replaced whole: nothing but the pictures and the table stays in the folder.
+    // The table is replaced whole: nothing but the pictures, the table and the lock file that
+    // every save shares stays in the folder.
     for (const auto& entry : std::filesystem::directory_iterator(".")) {
         const std::string name = entry.path().filename().string();
-        if (name != "scores.dat" && entry.path().extension() != ".bmp") {
+        if (name != "scores.dat" && name != "scores.dat.lock" &&
+            entry.path().extension() != ".bmp") {
             Stop("the name entry left '" + name + "' in the game's folder");
         }
     }

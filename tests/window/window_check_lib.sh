@@ -219,7 +219,7 @@ expect_ace_entry() {
     sleep 0.1
   done
   [ -f "$work/run/scores.dat" ] || fail "no scores.dat after the name entry"
-  [ ! -e "$work/run/scores.dat.tmp" ] || fail "the temporary file was left behind"
+  ! compgen -G "$work/run/scores.dat*.tmp" >/dev/null || fail "a temporary file was left behind"
   score="$(tail -c +6 "$work/run/scores.dat")"
   [[ "$score" =~ ^(0|-?[1-9][0-9]*)$ ]] ||
     fail "scores.dat holds no score after its name: $(od -c "$work/run/scores.dat")"
