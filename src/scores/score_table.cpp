@@ -25,7 +25,8 @@ ScoreTable ReadScoreTable(std::istream& in, bool* readWhole) {
         }
     }
     // Ten entries and nothing behind them.
-    if (table.size() == kMaxEntries && !whole) whole = in.peek() == std::istream::traits_type::eof();
+    if (table.size() == kMaxEntries && !whole)
+        whole = in.peek() == std::istream::traits_type::eof();
     if (readWhole != nullptr) *readWhole = whole;
     return table;
 }

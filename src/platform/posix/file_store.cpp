@@ -114,15 +114,15 @@ bool WriteReplacing(const std::string& target, const struct stat* old, Fill fill
 // The old file's bytes to their copy, replacing an older copy the same way.
 bool KeepCopy(const std::string& source, const char* copy) {
     const Fd in(OpenForReading(source));
-    struct stat sourceStat{};
+    struct stat sourceStat {};
     if (in.Get() < 0 || ::fstat(in.Get(), &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode))
         return false;
     const std::string target = FollowLinks(copy);
-    struct stat old{};
+    struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     if (exists && (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0)) return false;
     // A new copy is as private as the table it keeps.
-    struct stat modeOnly{};
+    struct stat modeOnly {};
     modeOnly.st_mode = sourceStat.st_mode;
     const auto copyAll = [&](int out) {
         char buffer[1 << 16];
@@ -172,7 +172,7 @@ StoredFile ReadStoredFile(const char* path, std::size_t limit) {
         file.state = errno == ENOENT ? StoredFileState::Missing : StoredFileState::Unreadable;
         return file;
     }
-    struct stat info{};
+    struct stat info {};
     file.state = StoredFileState::Unreadable;
     if (::fstat(in.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return file;
     // One byte past the limit tells whether there is more.
@@ -200,7 +200,7 @@ StoredFileLock::StoredFileLock(const char* path, std::uint32_t waitMilliseconds)
         fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) return;
-    struct flock whole{};
+    struct flock whole {};
     whole.l_type = F_WRLCK;
     whole.l_whence = SEEK_SET;
     const auto deadline =
@@ -234,7 +234,7 @@ StoredFileLock::~StoredFileLock() {
 
 ReplaceResult ReplaceStoredFile(const char* path, std::string_view bytes, const char* keepOldAs) {
     const std::string target = FollowLinks(path);
-    struct stat old{};
+    struct stat old {};
     const bool exists = ::stat(target.c_str(), &old) == 0;
     // The write the player's permissions would refuse is refused here too, root's aside.
     if (exists && (!S_ISREG(old.st_mode) || ::access(target.c_str(), W_OK) != 0))

@@ -1,0 +1,204 @@
+// Saves of scores.dat through the Windows file store, in the current folder: two games saving at
+// once (one waits for the other's lock; past the wait, each renames a whole table of its own),
+// a read-only table left alone, and a damaged table's bytes kept in scores.dat.bad. Each game is
+// this program started again ("save NAME SCORE [hold]"); the steps of its save show as small
+// files in the folder, and a held save goes on when the file "go-NAME" appears.
+//
+// A Windows console program, run under Wine by scores_check.sh in `make test`. Exits 0 when
+// every check holds.
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "platform/file_store.h"
+#include "scores/score_file.h"
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+namespace {
+
+std::string gameName;
+bool holdSave = false;
+
+void Touch(const std::string& name) {
+    std::ofstream(name, std::ios::binary) << "";
+}
+
+bool Exists(const std::string& name) {
+    return ::GetFileAttributesA(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool WaitFor(const std::string& name) {
+    for (int i = 0; i < 3000; ++i) {
+        if (Exists(name)) return true;
+        ::Sleep(10);
+    }
+    return false;
+}
+
+void GameProbe(platform::StoreStep step, const char*) {
+    if (step == platform::StoreStep::LockBusy) Touch("busy-" + gameName);
+    if (step == platform::StoreStep::LockTimedOut) Touch("timedout-" + gameName);
+    if (step == platform::StoreStep::TemporaryWritten && holdSave) {
+        Touch("held-" + gameName);
+        WaitFor("go-" + gameName);
+    }
+}
+
+int Save(const char* name, const char* score, bool hold) {
+    gameName = name;
+    holdSave = hold;
+    platform::SetStoreProbe(GameProbe);
+    return SaveNewEntry(kScoreFileName, name, std::atoi(score)) ? 0 : 1;
+}
+
+void WriteBytes(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string ReadBytes(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+int TemporaryFiles() {
+    WIN32_FIND_DATAA found;
+    const HANDLE search = ::FindFirstFileA("*.tmp", &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    int count = 1;
+    while (::FindNextFileA(search, &found)) ++count;
+    ::FindClose(search);
+    return count;
+}
+
+// Another game: this program, saving one entry.
+class Game {
+public:
+    explicit Game(const std::string& arguments) {
+        char self[MAX_PATH];
+        ::GetModuleFileNameA(nullptr, self, MAX_PATH);
+        std::string command = "\"" + std::string(self) + "\" save " + arguments;
+        STARTUPINFOA startup{};
+        startup.cb = sizeof startup;
+        started_ = ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                                    nullptr, &startup, &process_) != 0;
+    }
+    ~Game() {
+        if (!started_) return;
+        if (::WaitForSingleObject(process_.hProcess, 0) == WAIT_TIMEOUT)
+            ::TerminateProcess(process_.hProcess, 9);
+        ::CloseHandle(process_.hThread);
+        ::CloseHandle(process_.hProcess);
+    }
+    int Finish() {
+        if (!started_ || ::WaitForSingleObject(process_.hProcess, 30000) != WAIT_OBJECT_0)
+            return -1;
+        DWORD code = 0;
+        ::GetExitCodeProcess(process_.hProcess, &code);
+        return static_cast<int>(code);
+    }
+
+private:
+    bool started_ = false;
+    PROCESS_INFORMATION process_{};
+};
+
+int failures = 0;
+
+void Expect(bool ok, const char* check, const char* what) {
+    if (ok) return;
+    std::printf("scores_check: %s: %s\n", check, what);
+    ++failures;
+}
+
+void Clean() {
+    for (const char* name : {"scores.dat", "scores.dat.bad"}) {
+        ::SetFileAttributesA(name, FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileA(name);
+    }
+    for (const char* signal :
+         {"held-ONE", "held-TWO", "busy-TWO", "timedout-TWO", "go-ONE", "go-TWO"})
+        ::DeleteFileA(signal);
+}
+
+const std::string kOld = "OLD\r\n5";
+
+void TwoSavesTakeTurns() {
+    const char* check = "two saves at once";
+    Clean();
+    WriteBytes("scores.dat", kOld);
+    Game first("ONE 9 hold");
+    Expect(WaitFor("held-ONE"), check, "the first save was not held");
+    Game second("TWO 8");
+    Expect(WaitFor("busy-TWO"), check, "the second save did not wait for the lock");
+    Touch("go-ONE");
+    Expect(first.Finish() == 0 && second.Finish() == 0, check, "a save failed");
+    Expect(ReadBytes("scores.dat") == "ONE\r\n9\r\nTWO\r\n8\r\nOLD\r\n5", check,
+           "the table does not hold both entries");
+    Expect(TemporaryFiles() == 0, check, "a temporary file was left");
+}
+
+void SavesPastTheLockLeaveOneTable() {
+    const char* check = "two saves past the lock";
+    Clean();
+    WriteBytes("scores.dat", kOld);
+    Game first("ONE 9 hold");
+    Expect(WaitFor("held-ONE"), check, "the first save was not held");
+    Game second("TWO 8 hold");
+    Expect(WaitFor("timedout-TWO") && WaitFor("held-TWO"), check,
+           "the second save did not go ahead without the lock");
+    Expect(TemporaryFiles() == 2, check, "the saves do not have temporary files of their own");
+    Touch("go-TWO");
+    Expect(second.Finish() == 0, check, "the second save failed");
+    Expect(ReadBytes("scores.dat") == "TWO\r\n8\r\nOLD\r\n5", check, "not the second game's table");
+    Touch("go-ONE");
+    Expect(first.Finish() == 0, check, "the first save failed");
+    Expect(ReadBytes("scores.dat") == "ONE\r\n9\r\nOLD\r\n5", check, "not the first game's table");
+    Expect(TemporaryFiles() == 0, check, "a temporary file was left");
+}
+
+void AReadOnlyTableIsLeftAlone() {
+    const char* check = "a read-only table";
+    Clean();
+    WriteBytes("scores.dat", kOld);
+    ::SetFileAttributesA("scores.dat", FILE_ATTRIBUTE_READONLY);
+    Expect((::GetFileAttributesA("scores.dat") & FILE_ATTRIBUTE_READONLY) != 0, check,
+           "the table is not read-only");
+    Expect(Save("NEW", "9", false) == 1, check, "the save says it saved");
+    Expect(ReadBytes("scores.dat") == kOld, check, "the table changed");
+    Expect(TemporaryFiles() == 0 && !Exists("scores.dat.bad"), check, "a file was left beside it");
+}
+
+void ADamagedTableIsKept() {
+    const char* check = "a damaged table";
+    Clean();
+    const std::string damaged = "A\r\n500\r\n" + std::string(46, 'L') + "\r\n400";
+    WriteBytes("scores.dat", damaged);
+    Expect(Save("NEW", "450", false) == 0, check, "the save failed");
+    Expect(ReadBytes("scores.dat") == "A\r\n500\r\nNEW\r\n450", check, "not the new table");
+    Expect(ReadBytes("scores.dat.bad") == damaged, check, "the old bytes are not kept");
+    Expect(TemporaryFiles() == 0, check, "a temporary file was left");
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc >= 4 && std::string(argv[1]) == "save")
+        return Save(argv[2], argv[3], argc >= 5 && std::string(argv[4]) == "hold");
+    TwoSavesTakeTurns();
+    SavesPastTheLockLeaveOneTable();
+    AReadOnlyTableIsLeftAlone();
+    ADamagedTableIsKept();
+    Clean();
+    if (failures == 0) std::printf("scores_check: every check holds\n");
+    return failures == 0 ? 0 : 1;
+}
