@@ -77,8 +77,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // What is written reads back whole, and writes the same again.
     const std::string file = FormatScoreTable(next);
     std::istringstream back(file);
-    const ScoreTable reread = ReadScoreTable(back);
+    bool whole = false;
+    const ScoreTable reread = ReadScoreTable(back, &whole);
     CheckAsRead(reread);
+    // So a table the game wrote is never kept aside as one it could not read.
+    Check(whole, "a written table not read whole");
     Check(reread.size() == next.size(), "entries lost on the way back");
     for (std::size_t i = 0; i < next.size(); ++i) {
         Check(CleanName(reread[i].name) == next[i].name, "a name changed on the way back");

@@ -299,5 +299,7 @@ TEST_F(GameProcessesTest, APlayersLinkAndModeAreKept) {
     EXPECT_TRUE(fs::is_symlink(kScoreFileName));
     EXPECT_EQ(ReadBytes("shared/table.dat"), TableBytes({{"NEW", "9"}, {"OLD", "5"}}));
     EXPECT_EQ(fs::status("shared/table.dat").permissions(), static_cast<fs::perms>(0640));
+    // The lock beside the table the link points to, for whoever may write that table.
+    EXPECT_EQ(fs::status("shared/table.dat.lock").permissions(), static_cast<fs::perms>(0640));
     EXPECT_EQ(TemporaryFiles("shared"), std::vector<std::string>{});
 }

@@ -193,12 +193,14 @@ StoredFile ReadStoredFile(const char* path, std::size_t limit) {
 }
 
 StoredFileLock::StoredFileLock(const char* path, std::uint32_t waitMilliseconds) {
-    const std::string name = FollowLinks(path) + ".lock";
+    const std::string table = FollowLinks(path);
+    const std::string name = table + ".lock";
     // Never removed: a game that removed it could leave two others locking two different files.
-    int fd;
-    do {
-        fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOCTTY, 0666);
-    } while (fd < 0 && errno == EINTR);
+    // A new one can be locked by whoever may write the table (a family's shared table).
+    int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    struct stat tableStat{};
+    if (fd >= 0 && ::stat(table.c_str(), &tableStat) == 0) ::fchmod(fd, tableStat.st_mode & 0666);
+    if (fd < 0 && errno == EEXIST) fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return;
     struct flock whole {};
     whole.l_type = F_WRLCK;
