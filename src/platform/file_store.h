@@ -61,15 +61,15 @@ ReplaceResult ReplaceStoredFile(const char* path, std::string_view bytes,
 
 // The steps of the functions above, for tests that need to act between them.
 enum class StoreStep {
-    LockBusy,          // another game holds the lock: the wait begins
-    LockTimedOut,      // the wait is over without the lock
-    Locked,            //
+    LockBusy,      // another game holds the lock: the wait begins
+    LockTimedOut,  // the wait is over without the lock
+    Locked,
     TemporaryWritten,  // the new bytes are in the temporary file
-    TemporaryFlushed,  //
-    OldKept,           // the old bytes are in their copy (keepOldAs)
-    Renamed,           // the temporary file is the file now
-    FolderFlushed,     //
-    Unlocked,          //
+    TemporaryFlushed,
+    OldKept,  // the old bytes are in their copy (keepOldAs)
+    Renamed,  // the temporary file is the file now
+    FolderFlushed,
+    Unlocked,
 };
 using StoreProbe = void (*)(StoreStep step, const char* detail);
 // Called at every step with the file it concerns (nullptr stops it); for tests only.

@@ -196,10 +196,12 @@ StoredFileLock::StoredFileLock(const char* path, std::uint32_t waitMilliseconds)
     const std::string table = FollowLinks(path);
     const std::string name = table + ".lock";
     // Never removed: a game that removed it could leave two others locking two different files.
-    // A new one can be locked by whoever may write the table (a family's shared table).
+    // A new one can be locked by whoever may write the table (a family's shared table), and by
+    // its maker, whose table may be read-only for now.
     int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
-    struct stat tableStat{};
-    if (fd >= 0 && ::stat(table.c_str(), &tableStat) == 0) ::fchmod(fd, tableStat.st_mode & 0666);
+    struct stat tableStat {};
+    if (fd >= 0 && ::stat(table.c_str(), &tableStat) == 0)
+        ::fchmod(fd, (tableStat.st_mode & 0666) | 0600);
     if (fd < 0 && errno == EEXIST) fd = ::open(name.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return;
     struct flock whole {};
