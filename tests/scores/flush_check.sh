@@ -6,6 +6,11 @@ set -euo pipefail
 tests="$1"
 log="$(mktemp "${TMPDIR:-/tmp}/zentrix-flush.XXXXXX")"
 trap 'rm -f "$log"' EXIT
+# Where the system forbids tracing (some containers), there is nothing to see: skipped.
+if ! strace -qq -o /dev/null true 2>/dev/null; then
+  echo "flush_check.sh: strace cannot trace here; skipped"
+  exit 77
+fi
 # LeakSanitizer cannot run under a tracer.
 ASAN_OPTIONS=detect_leaks=0 strace -f -y -qq -o "$log" \
   -e trace=fsync,fdatasync,rename,renameat,renameat2 \
