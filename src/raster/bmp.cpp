@@ -1,43 +1,22 @@
 #include "raster/bmp.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <new>
 #include <vector>
-
-#define STBI_ONLY_BMP
-#define STBI_NO_STDIO
-#define STBI_NO_LINEAR
-#define STBI_NO_HDR
-#define STBI_MAX_DIMENSIONS 4096
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#pragma GCC diagnostic ignored "-Wimplicit-fallthrough"
-#pragma GCC diagnostic ignored "-Wdouble-promotion"
-#endif
-#include <stb/stb_image.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
 
 namespace raster {
 
 namespace {
 
-static_assert(STBI_MAX_DIMENSIONS == kMaxBitmapSide, "the decoder's own limit is the game's");
-
 // The largest picture at 32 bits with room for headers, palette and trailing data: anything
 // longer is not a picture this game could use.
 constexpr std::size_t kMaxFileBytes = static_cast<std::size_t>(kMaxBitmapPixels) * 4 + 65536;
+
+// Compressions: plain, run-length of 8 and of 4 bits, bit fields.
+constexpr std::uint32_t kPlain = 0, kRle8 = 1, kRle4 = 2, kBitFields = 3;
 
 void PutLe16(std::vector<std::uint8_t>& out, std::uint32_t v) {
     out.push_back(static_cast<std::uint8_t>(v));
@@ -55,151 +34,264 @@ std::uint32_t Le32(const std::uint8_t* p) {
     return Le16(p) | Le16(p + 2) << 16;
 }
 
-unsigned long long Stride(unsigned long long width, unsigned bits) {
-    return (width * bits + 31) / 32 * 4;  // rows padded to four bytes
-}
-
 bool SaneSize(long long w, long long h) {
     return w >= 1 && h >= 1 && w <= kMaxBitmapSide && h <= kMaxBitmapSide &&
            w * h <= kMaxBitmapPixels;
 }
 
-// What the headers of a file with a Windows header (40, 56, 108 or 124 bytes) say.
-struct Layout {
-    std::uint32_t pixelOffset = 0;
-    int width = 0;
-    int height = 0;  // rows, whichever way they are stored
-    unsigned bits = 0;
-    unsigned long long stride = 0;
-    // Palette pictures: how many colours the file holds, and so how far an index may reach.
-    std::uint32_t colours = 0;
+// One colour channel of a packed pixel: the lowest run of set bits of its mask, as GDI reads a
+// mask (bits above a gap in the mask are not part of the channel).
+struct Channel {
+    unsigned shift = 0;
+    unsigned width = 0;  // 0: the channel is absent and reads as 0
 };
 
-// Reads the headers before the decoder does and refuses what cannot be a sane picture: sizes out
-// of range (the decoder's own abs() of the height is undefined for the most negative one), depths
-// and compressions it cannot read, and pixel data that would run past the end of the file (the
-// decoder would read zeros there, and allocate a huge picture for a few bytes).
+Channel ChannelOf(std::uint32_t mask) {
+    if (mask == 0) return {};
+    const unsigned shift = static_cast<unsigned>(std::countr_zero(mask));
+    return {shift, static_cast<unsigned>(std::countr_one(mask >> shift))};
+}
+
+// The channel widened (or narrowed) to 8 bits as GDI does it: a narrow value is repeated once
+// below itself (5 bits: v << 3 | v >> 2), a wide one keeps its top 8 bits.
+std::uint32_t Widen(std::uint32_t pixel, Channel c) {
+    if (c.width == 0) return 0;
+    const std::uint32_t v = (pixel >> c.shift) & (c.width >= 32 ? ~0u : (1u << c.width) - 1);
+    if (c.width >= 8) return v >> (c.width - 8);
+    const std::uint32_t top = v << (8 - c.width);
+    return (top | top >> c.width) & 0xFFu;
+}
+
+// A 16-bit picture goes through a 5-5-5 bitmap in the Windows loader: each channel is narrowed to
+// 5 bits and widened back, so 6-bit green loses its lowest bit.
+std::uint32_t Through555(std::uint32_t v8) {
+    const std::uint32_t v5 = v8 >> 3;
+    return v5 << 3 | v5 >> 2;
+}
+
+// What the headers say, checked: a picture of a sane size whose palette, masks and pixels all
+// lie inside the file.
+struct Layout {
+    int width = 0;
+    int height = 0;
+    bool topDown = false;
+    unsigned bits = 0;
+    std::uint32_t compression = kPlain;
+    std::size_t pixelOffset = 0;
+    std::size_t pixelBytes = 0;  // run-length data: exactly what the header says it holds
+    unsigned long long stride = 0;
+    Channel red, green, blue;
+    Pixel palette[256] = {};  // entries past the file's count stay black
+};
+
 bool ReadLayout(const std::uint8_t* data, std::size_t size, Layout& layout) {
-    if (size < 54 || data[0] != 'B' || data[1] != 'M') return false;
+    if (size < 18 || data[0] != 'B' || data[1] != 'M') return false;
     const std::uint32_t pixelOffset = Le32(data + 10);
     const std::uint32_t headerSize = Le32(data + 14);
-    if (headerSize != 40 && headerSize != 56 && headerSize != 108 && headerSize != 124) {
+    const bool os2 = headerSize == 12;
+    if (!os2 && headerSize != 40 && headerSize != 52 && headerSize != 56 && headerSize != 108 &&
+        headerSize != 124) {
         return false;
     }
     if (size < 14 + static_cast<std::size_t>(headerSize)) return false;
-    const long long w = static_cast<std::int32_t>(Le32(data + 18));
-    long long h = static_cast<std::int32_t>(Le32(data + 22));
-    const std::uint32_t bits = Le16(data + 28);
-    const std::uint32_t compression = Le32(data + 30);
-    const std::uint32_t coloursUsed = Le32(data + 46);
-    if (h < 0) h = -h;  // top-down
-    if (!SaneSize(w, h)) return false;
+    long long w = 0, h = 0;
+    std::uint32_t planes = 0, bits = 0, compression = kPlain, imageBytes = 0, coloursUsed = 0;
+    if (os2) {
+        w = Le16(data + 18);
+        h = Le16(data + 20);
+        planes = Le16(data + 22);
+        bits = Le16(data + 24);
+    } else {
+        w = static_cast<std::int32_t>(Le32(data + 18));
+        h = static_cast<std::int32_t>(Le32(data + 22));
+        planes = Le16(data + 26);
+        bits = Le16(data + 28);
+        compression = Le32(data + 30);
+        imageBytes = Le32(data + 34);
+        coloursUsed = Le32(data + 46);
+    }
+    const bool topDown = h < 0;
+    if (topDown) h = -h;
+    if (planes != 1 || !SaneSize(w, h)) return false;
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32) return false;
-    // Plain pixels, or bit fields for 16 and 32 bits; no run-length or embedded JPEG/PNG.
-    if (compression != 0 && !(compression == 3 && (bits == 16 || bits == 32))) return false;
-    const unsigned long long stride = Stride(static_cast<unsigned long long>(w), bits);
-    if (pixelOffset < 14 + headerSize) return false;
-    if (pixelOffset + stride * static_cast<unsigned long long>(h) > size) return false;
-    layout.pixelOffset = pixelOffset;
+    // Run-length data is bottom-up only; bit fields are for 16 and 32 bits. Embedded JPEG or PNG
+    // and the rest are refused.
+    switch (compression) {
+        case kPlain:
+            break;
+        case kRle8:
+        case kRle4:
+            if (bits != (compression == kRle8 ? 8u : 4u) || topDown || imageBytes == 0) {
+                return false;
+            }
+            break;
+        case kBitFields:
+            if (bits != 16 && bits != 32) return false;
+            break;
+        default:
+            return false;
+    }
+    std::size_t headersEnd = 14 + headerSize;
+    if (compression == kBitFields) {
+        // The masks follow the 40-byte header, and are part of the longer ones.
+        if (headerSize == 40) headersEnd += 12;
+        if (size < headersEnd) return false;
+        layout.red = ChannelOf(Le32(data + 54));
+        layout.green = ChannelOf(Le32(data + 58));
+        layout.blue = ChannelOf(Le32(data + 62));
+    } else if (bits == 16) {
+        layout.red = {10, 5};
+        layout.green = {5, 5};
+        layout.blue = {0, 5};
+    }
+    if (pixelOffset < headersEnd) return false;  // pixels inside the headers
+    if (bits <= 8) {
+        // The palette follows the header, as long as the header says (the whole depth's when it
+        // says 0, or for OS/2), whatever the pixel offset leaves room for.
+        const std::uint32_t full = 1u << bits;
+        const std::uint32_t colours = os2 || coloursUsed == 0 ? full : std::min(coloursUsed, full);
+        const std::size_t entry = os2 ? 3 : 4;
+        if (size - headersEnd < colours * entry) return false;
+        for (std::uint32_t i = 0; i < colours; ++i) {
+            const std::uint8_t* p = data + headersEnd + entry * i;  // blue, green, red
+            layout.palette[i] =
+                static_cast<Pixel>(p[2]) << 16 | static_cast<Pixel>(p[1]) << 8 | p[0];
+        }
+    }
+    const unsigned long long stride = (static_cast<unsigned long long>(w) * bits + 31) / 32 * 4;
+    const unsigned long long need = compression == kRle8 || compression == kRle4
+                                        ? imageBytes
+                                        : stride * static_cast<unsigned long long>(h);
+    if (pixelOffset > size || need > size - pixelOffset) return false;  // cut short
     layout.width = static_cast<int>(w);
     layout.height = static_cast<int>(h);
+    layout.topDown = topDown;
     layout.bits = bits;
+    layout.compression = compression;
+    layout.pixelOffset = pixelOffset;
+    layout.pixelBytes = static_cast<std::size_t>(need);
     layout.stride = stride;
-    if (bits <= 8) {
-        // The palette is what lies between the header and the pixels, as many entries as the
-        // depth can name, fewer when the header says it uses fewer.
-        const std::uint32_t held = (pixelOffset - 14 - headerSize) / 4;
-        if (held == 0 || held > 256) return false;  // the decoder reads no more than 256
-        std::uint32_t colours = std::min(held, 1u << bits);
-        if (coloursUsed != 0) colours = std::min(colours, coloursUsed);
-        layout.colours = colours;
-    }
     return true;
 }
 
-// A palette index beyond the colours the file holds names no colour, and the decoder would take
-// one from memory it never set: such a file is refused, as a file that is not what it says.
-bool IndicesInPalette(const std::uint8_t* data, const Layout& layout) {
-    if (layout.bits > 8 || layout.colours >= (1u << layout.bits)) return true;
-    const unsigned mask = (1u << layout.bits) - 1;
-    const unsigned perByte = 8 / layout.bits;
-    for (int y = 0; y < layout.height; ++y) {
-        const std::uint8_t* row =
-            data + layout.pixelOffset + layout.stride * static_cast<unsigned>(y);
+void DecodePlain(const std::uint8_t* data, const Layout& layout, Bitmap& bitmap) {
+    const unsigned bits = layout.bits;
+    const bool fields = layout.compression == kBitFields;
+    for (int r = 0; r < layout.height; ++r) {
+        const std::uint8_t* in =
+            data + layout.pixelOffset + layout.stride * static_cast<unsigned>(r);
+        Pixel* out = bitmap.Row(layout.topDown ? r : layout.height - 1 - r);
         for (int x = 0; x < layout.width; ++x) {
-            const unsigned slot = static_cast<unsigned>(x) % perByte;
-            const unsigned shift = 8 - layout.bits * (slot + 1);  // leftmost pixel in the high bits
-            const unsigned index = (row[static_cast<unsigned>(x) / perByte] >> shift) & mask;
-            if (index >= layout.colours) return false;
+            const std::size_t ux = static_cast<std::size_t>(x);
+            Pixel p = 0;
+            switch (bits) {
+                case 1:
+                case 4:
+                case 8: {
+                    const std::size_t bit = ux * bits;
+                    const unsigned shift = 8 - bits - bit % 8;  // leftmost pixel in the high bits
+                    p = layout.palette[(in[bit / 8] >> shift) & ((1u << bits) - 1)];
+                    break;
+                }
+                case 16: {
+                    const std::uint32_t v = Le16(in + 2 * ux);
+                    p = Through555(Widen(v, layout.red)) << 16 |
+                        Through555(Widen(v, layout.green)) << 8 | Through555(Widen(v, layout.blue));
+                    break;
+                }
+                case 24:
+                    p = static_cast<Pixel>(in[3 * ux + 2]) << 16 |
+                        static_cast<Pixel>(in[3 * ux + 1]) << 8 | in[3 * ux];
+                    break;
+                case 32: {
+                    const std::uint32_t v = Le32(in + 4 * ux);
+                    p = fields ? Widen(v, layout.red) << 16 | Widen(v, layout.green) << 8 |
+                                     Widen(v, layout.blue)
+                               : v & 0xFFFFFFu;
+                    break;
+                }
+            }
+            out[x] = p;
         }
     }
-    return true;
 }
 
-// The 12-byte header of OS/2 1.x (16-bit sizes, always bottom-up, 1, 4, 8 or 24 bits, palette
-// entries of three bytes) is read by rewriting the file with the 40-byte header: the decoder
-// counts such a palette four entries short and would colour pixels from memory it never set.
-bool RewriteOs2(const std::uint8_t* data, std::size_t size, std::vector<std::uint8_t>& out) {
-    if (size < 26 || data[0] != 'B' || data[1] != 'M') return false;
-    const std::uint32_t pixelOffset = Le32(data + 10);
-    const std::uint32_t w = Le16(data + 18);
-    const std::uint32_t h = Le16(data + 20);
-    const std::uint32_t planes = Le16(data + 22);
-    const std::uint32_t bits = Le16(data + 24);
-    if (planes != 1 || (bits != 1 && bits != 4 && bits != 8 && bits != 24)) return false;
-    if (!SaneSize(w, h) || pixelOffset < 26) return false;
-    const unsigned long long pixelBytes = Stride(w, bits) * h;
-    if (pixelOffset + pixelBytes > size) return false;
-    const std::uint32_t colours = bits <= 8 ? std::min((pixelOffset - 26) / 3, 1u << bits) : 0;
-    if (bits <= 8 && colours == 0) return false;
-    const std::uint32_t offset = 54 + 4 * colours;
-    out.reserve(offset + pixelBytes);
-    out.push_back('B');
-    out.push_back('M');
-    PutLe32(out, offset + static_cast<std::uint32_t>(pixelBytes));
-    PutLe32(out, 0);
-    PutLe32(out, offset);
-    PutLe32(out, 40);
-    PutLe32(out, w);
-    PutLe32(out, h);
-    PutLe16(out, 1);
-    PutLe16(out, bits);
-    PutLe32(out, 0);  // no compression
-    PutLe32(out, static_cast<std::uint32_t>(pixelBytes));
-    PutLe32(out, 0);
-    PutLe32(out, 0);
-    PutLe32(out, colours);
-    PutLe32(out, 0);
-    for (std::uint32_t i = 0; i < colours; ++i) {
-        const std::uint8_t* entry = data + 26 + 3 * i;  // blue, green, red
-        out.insert(out.end(), entry, entry + 3);
-        out.push_back(0);
+// Run-length data, read as the Windows loader reads it: pairs of a count and a colour, or 0 and
+// an escape (0 end of line, 1 end of picture, 2 a move right and up, 3 or more a stretch of
+// literal pixels padded to two bytes). Runs and literals that reach past the row's end are cut
+// there, a move past the right edge stops at it, and a move or line past the top ends the
+// picture. Pixels that nothing sets keep the palette's first colour. The loader keeps a stretch
+// of pixels only when an escape follows it, so pixels after the last escape are dropped.
+void DecodeRle(const std::uint8_t* data, const Layout& layout, Bitmap& bitmap) {
+    const Pixel background = layout.palette[0];
+    for (int y = 0; y < layout.height; ++y) std::fill_n(bitmap.Row(y), layout.width, background);
+    const std::uint8_t* in = data + layout.pixelOffset;
+    const std::size_t n = layout.pixelBytes;
+    const bool four = layout.compression == kRle4;
+    const int w = layout.width;
+    int x = 0;
+    int row = 0;   // from the bottom
+    int kept = 0;  // pixels [0, kept) of the row are kept whatever follows
+    Pixel* out = bitmap.Row(layout.height - 1);
+    auto put = [&](int at, unsigned index) { out[at] = layout.palette[index]; };
+    std::size_t i = 0;
+    bool ended = false;  // by an escape
+    while (!ended && i + 1 < n) {
+        const unsigned count = in[i];
+        const unsigned value = in[i + 1];
+        i += 2;
+        if (count != 0) {
+            const int run = std::min(static_cast<int>(count), w - x);
+            for (int k = 0; k < run; ++k)
+                put(x + k, four ? (k % 2 == 0 ? value >> 4 : value & 15) : value);
+            x += run;
+            continue;
+        }
+        if (value >= 3) {
+            const std::size_t bytes = four ? (value + 1) / 2 : value;
+            if (bytes > n - i) break;
+            const int run = std::min(static_cast<int>(value), w - x);
+            for (int k = 0; k < run; ++k) {
+                const unsigned b = in[i + static_cast<std::size_t>(four ? k / 2 : k)];
+                put(x + k, four ? (k % 2 == 0 ? b >> 4 : b & 15) : b);
+            }
+            x += run;
+            i += (bytes + 1) & ~static_cast<std::size_t>(1);
+            continue;
+        }
+        kept = x;  // every escape keeps what came before it
+        if (value == 1) {
+            ended = true;
+        } else if (value == 0) {
+            x = 0;
+            ++row;
+        } else {
+            if (i + 1 >= n) {
+                ended = true;
+                break;
+            }
+            x = std::min(x + static_cast<int>(in[i]), w);
+            row += in[i + 1];
+            i += 2;
+        }
+        if (row >= layout.height) {
+            ended = true;
+            break;
+        }
+        out = bitmap.Row(layout.height - 1 - row);
+        kept = x;
     }
-    out.insert(out.end(), data + pixelOffset, data + pixelOffset + pixelBytes);
-    return true;
+    if (!ended) std::fill(out + kept, out + x, background);
 }
 
-struct StbFree {
-    void operator()(unsigned char* p) const { stbi_image_free(p); }
-};
-
-Bitmap DecodeWindowsBmp(const std::uint8_t* data, std::size_t size) {
+Bitmap Decode(const std::uint8_t* data, std::size_t size) {
     Layout layout;
-    if (!ReadLayout(data, size, layout) || !IndicesInPalette(data, layout)) return {};
-    int w = 0;
-    int h = 0;
-    int channels = 0;
-    const std::unique_ptr<unsigned char, StbFree> rgb(
-        stbi_load_from_memory(data, static_cast<int>(size), &w, &h, &channels, 3));
-    if (rgb == nullptr || w != layout.width || h != layout.height) return {};
-    Bitmap bitmap(w, h);
-    const unsigned char* src = rgb.get();
-    for (int y = 0; y < h; ++y) {
-        Pixel* row = bitmap.Row(y);
-        for (int x = 0; x < w; ++x, src += 3) {
-            row[x] =
-                (static_cast<Pixel>(src[0]) << 16) | (static_cast<Pixel>(src[1]) << 8) | src[2];
-        }
+    if (!ReadLayout(data, size, layout)) return {};
+    Bitmap bitmap(layout.width, layout.height);
+    if (layout.compression == kRle8 || layout.compression == kRle4) {
+        DecodeRle(data, layout, bitmap);
+    } else {
+        DecodePlain(data, layout, bitmap);
     }
     return bitmap;
 }
@@ -207,12 +299,9 @@ Bitmap DecodeWindowsBmp(const std::uint8_t* data, std::size_t size) {
 }  // namespace
 
 Bitmap DecodeBmp(const std::uint8_t* data, std::size_t size) {
-    if (data == nullptr || size < 26 || size > kMaxFileBytes) return {};
+    if (data == nullptr || size > kMaxFileBytes) return {};
     try {
-        if (Le32(data + 14) != 12) return DecodeWindowsBmp(data, size);
-        std::vector<std::uint8_t> rewritten;
-        if (!RewriteOs2(data, size, rewritten)) return {};
-        return DecodeWindowsBmp(rewritten.data(), rewritten.size());
+        return Decode(data, size);
     } catch (const std::bad_alloc&) {
         return {};  // short of memory: as if the picture were not there
     }
