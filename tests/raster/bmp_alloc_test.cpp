@@ -19,8 +19,11 @@ namespace {
 
 // While set, every allocation of this many bytes or more fails, as it would where memory is short.
 std::size_t failFrom = 0;
+// How many allocations of a megabyte or more were asked for.
+int largeAllocations = 0;
 
 void* Allocate(std::size_t size) {
+    if (size >= (1u << 20)) ++largeAllocations;
     if (failFrom != 0 && size >= failFrom) throw std::bad_alloc();
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
@@ -150,6 +153,42 @@ TEST_F(ShortMemory, AFailedAllocationGivesTheNullBitmap) {
         failFrom = 0;
         EXPECT_FALSE(starved);
     }
+}
+
+// A file whose header claims a large picture that its bytes cannot hold is refused before the
+// picture is allocated: a few bytes never cost megabytes.
+TEST_F(ShortMemory, NoPictureIsAllocatedForAFileThatWillBeRefused) {
+    struct Case {
+        const char* name;
+        std::uint32_t compression;
+        std::uint32_t imageBytes;
+        std::size_t cut;  // bytes of the sound file kept
+    };
+    const Case cases[] = {
+        {"plain, pixels cut short", 0, 0, 54 + 1000},
+        {"plain, headers only", 0, 0, 54},
+        {"run-length, size past the end", 1, 1024 * 512, 54 + 1024 + 100},
+        {"run-length, palette cut short", 1, 100, 54 + 500},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bytes file = Grey24(false);
+        if (c.compression != 0) {  // 8 bits a pixel, a palette of 256
+            file[28] = 8;
+            file[30] = static_cast<std::uint8_t>(c.compression);
+            for (int i = 0; i < 4; ++i)
+                file[34 + i] = static_cast<std::uint8_t>(c.imageBytes >> (8 * i));
+        }
+        file.resize(c.cut);
+        largeAllocations = 0;
+        EXPECT_FALSE(raster::DecodeBmp(file.data(), file.size()));
+        EXPECT_EQ(largeAllocations, 0);
+    }
+    // The same count sees the allocation of a picture that is read.
+    const Bytes sound = Grey24(false);
+    largeAllocations = 0;
+    EXPECT_TRUE(raster::DecodeBmp(sound.data(), sound.size()));
+    EXPECT_EQ(largeAllocations, 1);
 }
 
 }  // namespace

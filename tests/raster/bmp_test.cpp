@@ -12,6 +12,14 @@
 #include <string>
 #include <vector>
 
+#include "support/game_test.h"
+
+// Files are described with designated initializers that leave the other fields to their defaults,
+// which GCC warns about.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#endif
+
 namespace {
 
 using raster::Bitmap;
@@ -216,7 +224,7 @@ std::vector<Pixel> Greys(int n) {
 
 // Palette pictures whose pixels reach past the palette the file holds, and pictures with the
 // OS/2 header: decoded twice, once over a stack of 0x00 and once over one of 0xFF, they give the
-// same pixels, the palette's own where the file is sound, and the null bitmap where it is not.
+// same pixels: the palette's own, and black for an index past the palette.
 TEST(DecodeBmp, EveryPixelIsDefinedWhateverTheStackHeld) {
     auto pattern = [](int modulo, int base) {
         return
@@ -226,7 +234,7 @@ TEST(DecodeBmp, EveryPixelIsDefinedWhateverTheStackHeld) {
     struct Case {
         const char* name;
         Bytes file;
-        std::vector<Pixel> palette;  // the colours the pixels take; empty: the file is refused
+        std::vector<Pixel> palette;  // the colours the indices name; past its end, black
         std::function<std::uint32_t(int, int)> raw;
     };
     const Case cases[] = {
@@ -240,43 +248,32 @@ TEST(DecodeBmp, EveryPixelIsDefinedWhateverTheStackHeld) {
          [](int, int) { return 0u; }},
         {"8 bit, three colours, all in range", MakeBmp(8, 11, 5, false, Greys(3), pattern(3, 0)),
          Greys(3), pattern(3, 0)},
-        {"8 bit, four colours, index 200",
-         MakeBmp(8, 11, 5, false, Greys(4), pattern(4, 197)),
-         {},
-         {}},
-        {"4 bit, three colours, index 15",
-         MakeBmp(4, 7, 5, true, Greys(3), pattern(16, 0)),
-         {},
-         {}},
-        {"1 bit, one colour, index 1", MakeBmp(1, 13, 5, false, Greys(1), pattern(2, 0)), {}, {}},
-        {"OS/2 1 bit, one colour, index 1", MakeOs2Bmp(1, 13, 5, Greys(1), pattern(2, 0)), {}, {}},
-        {"OS/2 8 bit, 250 colours, index 255",
-         MakeOs2Bmp(8, 11, 5, Greys(250), pattern(6, 250)),
-         {},
-         {}},
+        {"8 bit, four colours, index 200", MakeBmp(8, 11, 5, false, Greys(4), pattern(4, 197)),
+         Greys(4), pattern(4, 197)},
+        {"4 bit, three colours, index 15", MakeBmp(4, 7, 5, true, Greys(3), pattern(16, 0)),
+         Greys(3), pattern(16, 0)},
+        {"1 bit, one colour, index 1", MakeBmp(1, 13, 5, false, Greys(1), pattern(2, 0)), Greys(1),
+         pattern(2, 0)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Bitmap zeros = DecodeOnStackOf(0x00, c.file);
         const Bitmap ones = DecodeOnStackOf(0xFF, c.file);
-        ASSERT_EQ(static_cast<bool>(zeros), static_cast<bool>(ones));
-        if (zeros) {
-            ASSERT_EQ(zeros.Width(), ones.Width());
-            ASSERT_EQ(zeros.Height(), ones.Height());
-            int differ = 0;
-            for (int y = 0; y < zeros.Height(); ++y)
-                for (int x = 0; x < zeros.Width(); ++x) differ += zeros.Row(y)[x] != ones.Row(y)[x];
-            EXPECT_EQ(differ, 0) << "pixels that followed the stack";
-        }
-        if (c.palette.empty()) {
-            EXPECT_FALSE(zeros) << "a file whose pixels reach past its palette is refused";
-            continue;
-        }
         ASSERT_TRUE(zeros);
+        ASSERT_TRUE(ones);
+        ASSERT_EQ(zeros.Width(), ones.Width());
+        ASSERT_EQ(zeros.Height(), ones.Height());
+        int differ = 0;
         int wrong = 0;
-        for (int y = 0; y < zeros.Height(); ++y)
-            for (int x = 0; x < zeros.Width(); ++x)
-                wrong += zeros.Row(y)[x] != c.palette[c.raw(x, y)];
+        for (int y = 0; y < zeros.Height(); ++y) {
+            for (int x = 0; x < zeros.Width(); ++x) {
+                differ += zeros.Row(y)[x] != ones.Row(y)[x];
+                const std::uint32_t index = c.raw(x, y);
+                const Pixel want = index < c.palette.size() ? c.palette[index] : 0;
+                wrong += zeros.Row(y)[x] != want;
+            }
+        }
+        EXPECT_EQ(differ, 0) << "pixels that followed the stack";
         EXPECT_EQ(wrong, 0) << "pixels not of the palette's colour, of "
                             << zeros.Width() * zeros.Height();
     }
@@ -319,19 +316,31 @@ TEST(DecodeBmp, AnythingMalformedGivesTheNullBitmap) {
          }},
         {"7 bits a pixel", [](Bytes& b) { Set16(b, kBits, 7); }},
         {"0 bits a pixel", [](Bytes& b) { Set16(b, kBits, 0); }},
-        {"run-length compressed",
+        {"run-length compressed 24 bits", [](Bytes& b) { Set32(b, kCompression, 1); }},
+        {"bit fields of 24 bits", [](Bytes& b) { Set32(b, kCompression, 3); }},
+        {"alpha bit fields", [](Bytes& b) { Set32(b, kCompression, 6); }},
+        {"embedded JPEG", [](Bytes& b) { Set32(b, kCompression, 4); }},
+        {"embedded PNG", [](Bytes& b) { Set32(b, kCompression, 5); }},
+        {"pixels inside the header", [](Bytes& b) { Set32(b, kPixelOffset, 40); }},
+        {"pixel offset 0", [](Bytes& b) { Set32(b, kPixelOffset, 0); }},
+        {"header of 64 bytes", [](Bytes& b) { Set32(b, 14, 64); }},
+        {"bit-field masks past the end",
          [](Bytes& b) {
-             Set16(b, kBits, 8);
-             Set32(b, kCompression, 1);
+             Set16(b, kBits, 32);
+             Set32(b, kCompression, 3);
+             Set32(b, kWidth, 1);
+             Set32(b, kHeight, 1);
+             b.resize(60);
          }},
+        {"8 bits, palette past the end", [](Bytes& b) { Set16(b, kBits, 8); }},
         {"unknown compression", [](Bytes& b) { Set32(b, kCompression, 99); }},
         {"pixels beyond the end", [](Bytes& b) { Set32(b, kPixelOffset, 0xFFFFFF00u); }},
         {"header size zero", [](Bytes& b) { Set32(b, 14, 0); }},
         {"header size huge", [](Bytes& b) { Set32(b, 14, 0x7FFFFFF0u); }},
-        {"OS/2 header, 16 bits",
+        {"OS/2 header, 2 bits",
          [](Bytes& b) {
              b = MakeOs2Bmp(24, 10, 6, {}, [](int, int) { return 0u; });
-             Set16(b, 24, 16);
+             Set16(b, 24, 2);
          }},
         {"OS/2 header, 0 wide",
          [](Bytes& b) {
@@ -379,6 +388,280 @@ TEST(DecodeBmp, AnythingMalformedGivesTheNullBitmap) {
     }
     EXPECT_FALSE(raster::DecodeBmp(nullptr, 0));
     EXPECT_FALSE(raster::DecodeBmp(nullptr, 100));
+}
+
+// A file with any header of the Windows family (40, 52, 56, 108 or 124 bytes) around the stored
+// bytes given: bit fields go after the 40-byte header and inside the longer ones.
+struct Parts {
+    int headerSize = 40;
+    int width = 1;
+    int height = 1;
+    int bits = 32;
+    std::uint32_t compression = 0;
+    std::vector<std::uint32_t> masks;  // red, green, blue (and alpha)
+    std::vector<Pixel> palette;
+    Bytes pixels;
+    std::int64_t imageBytes = -1;  // -1: the pixels' size
+};
+
+Bytes MakeFile(const Parts& p) {
+    Bytes head;
+    Put32(head, static_cast<std::uint32_t>(p.headerSize));
+    Put32(head, static_cast<std::uint32_t>(p.width));
+    Put32(head, static_cast<std::uint32_t>(p.height));
+    Put16(head, 1);
+    Put16(head, static_cast<std::uint32_t>(p.bits));
+    Put32(head, p.compression);
+    Put32(head, static_cast<std::uint32_t>(
+                    p.imageBytes < 0 ? static_cast<std::int64_t>(p.pixels.size()) : p.imageBytes));
+    Put32(head, 2835);
+    Put32(head, 2835);
+    Put32(head, static_cast<std::uint32_t>(p.palette.size()));
+    Put32(head, 0);
+    for (std::uint32_t m : p.masks) Put32(head, m);
+    head.resize(std::max<std::size_t>(head.size(), static_cast<std::size_t>(p.headerSize)), 0);
+    for (Pixel c : p.palette) Put32(head, c);
+    Bytes out{'B', 'M'};
+    Put32(out, static_cast<std::uint32_t>(14 + head.size() + p.pixels.size()));
+    Put32(out, 0);
+    Put32(out, static_cast<std::uint32_t>(14 + head.size()));
+    out.insert(out.end(), head.begin(), head.end());
+    out.insert(out.end(), p.pixels.begin(), p.pixels.end());
+    return out;
+}
+
+Bytes Le(std::uint32_t v, int bytes) {
+    Bytes out;
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+    return out;
+}
+
+// How a channel of a packed pixel becomes 8 bits, as the Windows loader under Wine reads it: a
+// narrow field is repeated once below itself, a wide one keeps its top 8 bits, only the lowest
+// run of a mask's bits counts. A 16-bit picture goes through 5-5-5 on the way, so a 6-bit green
+// loses its lowest bit.
+TEST(DecodeBmp, WidensBitFieldChannelsAsTheWindowsLoaderDoes) {
+    struct Case {
+        const char* name;
+        int bits;
+        std::uint32_t mask;  // the red channel's; green and blue are empty
+        std::uint32_t stored;
+        std::uint32_t red;
+    };
+    const Case cases[] = {
+        {"1 bit", 32, 0x1, 0x1, 0xC0},
+        {"2 bits, 1", 32, 0x3 << 4, 0x1 << 4, 0x50},
+        {"2 bits, 3", 32, 0x3 << 4, 0x3 << 4, 0xF0},
+        {"3 bits", 32, 0x7, 0x1, 0x24},
+        {"4 bits", 32, 0xF00, 0x100, 0x11},
+        {"5 bits, 1", 32, 0x1F, 0x01, 0x08},
+        {"5 bits, 31", 32, 0x1F, 0x1F, 0xFF},
+        {"6 bits", 32, 0x3F, 0x01, 0x04},
+        {"7 bits", 32, 0x7F, 0x7F, 0xFF},
+        {"8 bits", 32, 0xFF00, 0x8100, 0x81},
+        {"10 bits, top", 32, 0x3FF00000, 0x3FF00000, 0xFF},
+        {"10 bits, 0x1FF", 32, 0x3FF, 0x1FF, 0x7F},
+        {"10 bits, 3", 32, 0x3FF, 0x3, 0x00},
+        {"16 bits", 32, 0xFFFF0000, 0xABCD0000, 0xAB},
+        {"32 bits", 32, 0xFFFFFFFF, 0x12345678, 0x12},
+        {"a gap in the mask", 32, 0x0F0F, 0x0F00, 0x00},
+        {"below the gap", 32, 0x0F0F, 0x0001, 0x11},
+        {"no mask", 32, 0, 0xFFFFFFFF, 0x00},
+        {"16 bits, 5-bit field", 16, 0x7C00, 0x0400, 0x08},
+        {"16 bits, 6-bit field, 1", 16, 0x07E0, 0x0020, 0x00},
+        {"16 bits, 6-bit field, 3", 16, 0x07E0, 0x0060, 0x08},
+        {"16 bits, 6-bit field, 32", 16, 0x07E0, 0x0400, 0x84},
+        {"16 bits, 4-bit field", 16, 0xF000, 0x1000, 0x10},
+        {"16 bits, 1-bit field", 16, 0x8000, 0x8000, 0xC6},
+        {"16 bits, 10-bit field", 16, 0xFFC0, 0x8000, 0x84},
+        {"16 bits, mask above the pixel", 16, 0xFF0000, 0xFFFF, 0x00},
+    };
+    for (const Case& c : cases) {
+        for (int headerSize : {40, 56, 124}) {
+            SCOPED_TRACE(testing::Message() << c.name << ", header of " << headerSize);
+            Bytes pixels = Le(c.stored, c.bits / 8);
+            pixels.resize(4, 0);
+            const Bitmap b = Decode(MakeFile({.headerSize = headerSize,
+                                              .bits = c.bits,
+                                              .compression = 3,
+                                              .masks = {c.mask, 0, 0, 0},
+                                              .pixels = pixels}));
+            ASSERT_TRUE(b);
+            EXPECT_EQ(b.Row(0)[0], c.red << 16);
+        }
+    }
+    // Without bit fields a 16-bit pixel is 5-5-5, its top bit unused, whatever masks a long
+    // header holds; a 32-bit one is blue, green, red and a byte unused.
+    const Bitmap plain16 = Decode(MakeFile({.headerSize = 124,
+                                            .bits = 16,
+                                            .masks = {0xF800, 0x07E0, 0x001F, 0},
+                                            .pixels = {0x21, 0x84, 0, 0}}));  // 1 00001 00001 00001
+    ASSERT_TRUE(plain16);
+    EXPECT_EQ(plain16.Row(0)[0], 0x080808u);
+    const Bitmap plain32 = Decode(MakeFile({.pixels = {0x56, 0x34, 0x12, 0xAB}}));
+    ASSERT_TRUE(plain32);
+    EXPECT_EQ(plain32.Row(0)[0], 0x123456u);
+}
+
+// The 52- and 56-byte headers hold their masks where the 108-byte one does, and read alike.
+TEST(DecodeBmp, ReadsTheMasksOfEveryHeaderWhereTheyAre) {
+    const Bytes pixels = {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0, 0};  // red, green, blue 5-6-5
+    for (int headerSize : {40, 52, 56, 108, 124}) {
+        SCOPED_TRACE(headerSize);
+        const Bitmap b = Decode(MakeFile({.headerSize = headerSize,
+                                          .width = 3,
+                                          .bits = 16,
+                                          .compression = 3,
+                                          .masks = {0xF800, 0x07E0, 0x001F},
+                                          .pixels = pixels}));
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b.Row(0)[0], 0xFF0000u);
+        EXPECT_EQ(b.Row(0)[1], 0x00FF00u);
+        EXPECT_EQ(b.Row(0)[2], 0x0000FFu);
+    }
+}
+
+// Pixels lie wherever the pixel offset puts them: a palette or a gap before a direct-colour
+// picture's pixels is passed over.
+TEST(DecodeBmp, FindsThePixelsAtTheirOffset) {
+    for (int gap : {0, 1, 7, 64}) {
+        for (int bits : {16, 24, 32}) {
+            SCOPED_TRACE(testing::Message() << bits << " bits, gap " << gap);
+            Bytes b =
+                MakeFile({.bits = bits, .palette = {0x111111, 0x222222}, .pixels = Bytes(4, 0xFF)});
+            b.insert(b.begin() + 62, static_cast<std::size_t>(gap), 0x00);
+            Set32(b, kPixelOffset, static_cast<std::uint32_t>(62 + gap));
+            const Bitmap bitmap = Decode(b);
+            ASSERT_TRUE(bitmap);
+            EXPECT_EQ(bitmap.Row(0)[0], 0xFFFFFFu);
+        }
+    }
+}
+
+// Run-length pictures against the rows the Windows loader gives for the same streams (as seen
+// under Wine), top row first: a digit or letter is a palette index, '.' a pixel nothing set (it
+// keeps the palette's first colour), '#' an index past the palette (black).
+TEST(DecodeBmp, ReadsRunLengthDataAsTheWindowsLoaderDoes) {
+    struct Case {
+        const char* name;
+        int bits;
+        int width;
+        int height;
+        Bytes stream;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"runs, literals, end of line, end of picture",
+         8,
+         5,
+         3,
+         {5, 1, 0, 0, 2, 2, 0, 3, 3, 4, 5, 0, 0, 0, 5, 6, 0, 1},
+         {"66666", "22345", "11111"}},
+        {"an early end leaves the rest",
+         8,
+         5,
+         3,
+         {5, 1, 0, 0, 2, 2, 0, 1},
+         {".....", "22...", "11111"}},
+        {"a move right and up",
+         8,
+         6,
+         4,
+         {2, 1, 0, 2, 2, 1, 2, 3, 0, 0, 0, 0, 6, 4, 0, 1},
+         {"444444", "......", "....33", "11...."}},
+        {"a move past the right edge",
+         8,
+         5,
+         2,
+         {2, 1, 0, 2, 9, 0, 2, 3, 0, 0, 5, 4, 0, 1},
+         {"44444", "11..."}},
+        {"a move past the top ends the picture",
+         8,
+         5,
+         2,
+         {2, 1, 0, 2, 1, 7, 2, 3, 0, 1},
+         {".....", "11..."}},
+        {"lines past the top", 8, 2, 2, {2, 1, 0, 0, 2, 2, 0, 0, 2, 3, 0, 1}, {"22", "11"}},
+        {"runs and literals cut at the row's end",
+         8,
+         4,
+         3,
+         {7, 1, 3, 2, 0, 0, 0, 6, 1, 2, 3, 4, 5, 6, 2, 3, 0, 1},
+         {"....", "1234", "1111"}},
+        {"no end: the last stretch is dropped", 8, 4, 2, {4, 1, 0, 0, 4, 2}, {"....", "1111"}},
+        {"cut inside a literal", 8, 4, 2, {4, 1, 0, 0, 2, 5, 0, 4, 1, 2}, {"....", "1111"}},
+        {"cut inside a move", 8, 4, 2, {4, 1, 0, 2, 1}, {"....", "1111"}},
+        {"an index past the palette", 8, 4, 1, {2, 200, 2, 15, 0, 1}, {"##FF"}},
+        {"four bits: runs alternate, literals padded",
+         4,
+         7,
+         2,
+         {0, 5, 0x12, 0x34, 0x50, 0, 2, 0x66, 0, 0, 7, 0x9A, 0, 1},
+         {"9A9A9A9", "1234566"}},
+        {"four bits: runs cut at the row's end",
+         4,
+         4,
+         2,
+         {7, 0x12, 0, 0, 0, 6, 0x12, 0x34, 0x56, 0, 0, 1},
+         {"1234", "1212"}},
+    };
+    std::vector<Pixel> palette;
+    for (int i = 0; i < 16; ++i) palette.push_back(static_cast<Pixel>(0x100000 * i + 0x0F0F));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Bitmap b = Decode(MakeFile({.width = c.width,
+                                          .height = c.height,
+                                          .bits = c.bits,
+                                          .compression = c.bits == 8 ? 1u : 2u,
+                                          .palette = palette,
+                                          .pixels = c.stream}));
+        ASSERT_TRUE(b);
+        for (int y = 0; y < c.height; ++y) {
+            std::string row;
+            for (int x = 0; x < c.width; ++x) {
+                const Pixel p = b.Row(y)[x];
+                if (p == 0) {
+                    row += '#';
+                } else if (p == palette[0]) {
+                    row += '.';
+                } else {
+                    row += "0123456789ABCDEF"[p >> 20];
+                }
+            }
+            EXPECT_EQ(row, c.rows[static_cast<std::size_t>(y)]) << "row " << y;
+        }
+    }
+    // Refused: top-down (run-length data is bottom-up only), no size, a size past the end, or
+    // a compression that is not the depth's.
+    const Parts sound{.width = 4,
+                      .height = 2,
+                      .bits = 8,
+                      .compression = 1,
+                      .palette = palette,
+                      .pixels = {4, 1, 0, 0, 4, 2, 0, 1}};
+    ASSERT_TRUE(Decode(MakeFile(sound)));
+    Parts topDown = sound;
+    topDown.height = -2;
+    Parts noSize = sound;
+    noSize.imageBytes = 0;
+    Parts pastTheEnd = sound;
+    pastTheEnd.imageBytes = 9;
+    Parts fourBits = sound;
+    fourBits.compression = 2;
+    for (const Parts& p : {topDown, noSize, pastTheEnd, fourBits})
+        EXPECT_FALSE(Decode(MakeFile(p)));
+}
+
+// The palette follows the header and is as long as the header says, whatever room the pixel
+// offset leaves: with fewer entries written than claimed, the pixels' bytes serve as the rest.
+TEST(DecodeBmp, ReadsThePaletteTheHeaderClaims) {
+    Bytes b =
+        MakeFile({.width = 2, .bits = 1, .palette = {0x123456}, .pixels = {0x40, 0xAB, 0xCD, 0}});
+    Set32(b, kColoursUsed, 0);  // the whole 1-bit palette: its second entry is the pixels' bytes
+    const Bitmap bitmap = Decode(b);
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap.Row(0)[0], 0x123456u);
+    EXPECT_EQ(bitmap.Row(0)[1], 0xCDAB40u);
 }
 
 // A well-formed 1-bit picture of the size given, every pixel of the palette's first colour.
@@ -452,6 +735,50 @@ TEST(DecodeBmp, SurvivesCorruptedHeaders) {
             EXPECT_LE(decoded.Width(), raster::kMaxBitmapSide);
             EXPECT_LE(decoded.Height(), raster::kMaxBitmapSide);
         }
+    }
+}
+
+// The game's own pictures decode exactly as they did with the reader they were first drawn for:
+// each one's FNV-1a digest of its pixels (0x00RRGGBB, little-endian) as that reader gave them.
+TEST(DecodeBmp, ReadsTheGamesPicturesAsBefore) {
+    struct Picture {
+        const char* name;
+        int width;
+        int height;
+        std::uint64_t digest;
+    };
+    const Picture pictures[] = {
+        {"alien.bmp", 41, 37, 0x6f529ca46b8a935eull},
+        {"ashot.bmp", 8, 8, 0xf676b530ad50cbf5ull},
+        {"bullet.bmp", 7, 7, 0x173cc286bcb6476bull},
+        {"freelb.bmp", 21, 23, 0x00ffa92db028c396ull},
+        {"laser.bmp", 5, 20, 0x2123f4a565ada153ull},
+        {"rocket.bmp", 21, 792, 0x497fbfe3c2d98aeeull},
+        {"shields.bmp", 23, 28, 0x413a848c26c972e9ull},
+        {"ship.bmp", 25, 40, 0x0223b2ffcb3f52dbull},
+        {"target.bmp", 47, 470, 0x942650cb415b569dull},
+        {"title.bmp", 486, 71, 0xd3cba2813e0378ccull},
+        {"upg_lc.bmp", 10, 16, 0xf46a61503dddbaf9ull},
+        {"upg_ll.bmp", 10, 16, 0xec6d3952a7c4e4c9ull},
+        {"upg_m.bmp", 10, 16, 0x934fc0858b188979ull},
+        {"upg_r.bmp", 10, 16, 0x1ce05eebdc331985ull},
+    };
+    for (const Picture& p : pictures) {
+        SCOPED_TRACE(p.name);
+        const Bitmap b = raster::LoadBmp((zentrix_test::AssetsDir() / p.name).string());
+        ASSERT_TRUE(b);
+        ASSERT_EQ(b.Width(), p.width);
+        ASSERT_EQ(b.Height(), p.height);
+        std::uint64_t digest = 14695981039346656037ull;
+        for (int y = 0; y < b.Height(); ++y) {
+            for (int x = 0; x < b.Width(); ++x) {
+                for (int k = 0; k < 4; ++k) {
+                    digest ^= (b.Row(y)[x] >> (8 * k)) & 0xFF;
+                    digest *= 1099511628211ull;
+                }
+            }
+        }
+        EXPECT_EQ(digest, p.digest);
     }
 }
 

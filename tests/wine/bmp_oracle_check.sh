@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Holds the game's BMP reader to the Windows loader under Wine: copies the pictures of the given
+# folders into a work folder, writes the twins of the files Wine's loader reads wrongly, runs
+# bmp_oracle.exe there once (one Wine start for every file) in a fresh prefix of its own, then
+# compares with bmp_oracle_compare. No window is made, so no X server is needed.
+# Usage: bmp_oracle_check.sh BMP_ORACLE_EXE BMP_ORACLE_COMPARE FOLDER...
+set -euo pipefail
+exe="$1"
+compare="$2"
+shift 2
+[ -f "$exe" ] || { echo "bmp_oracle_check.sh: no $exe" >&2; exit 1; }
+[ -x "$compare" ] || { echo "bmp_oracle_check.sh: no $compare" >&2; exit 1; }
+work="$(mktemp -d "${TMPDIR:-/tmp}/zentrix-bmp-oracle.XXXXXX")"
+cleanup() {
+  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir "$work/pictures"
+for folder in "$@"; do
+  cp "$folder"/*.bmp "$work/pictures/"
+done
+"$compare" --twins "$work/pictures"
+export WINEPREFIX="$work/prefix"
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
+unset DISPLAY
+wineboot -i >/dev/null 2>&1 || { echo "bmp_oracle_check.sh: wineboot failed" >&2; exit 1; }
+(cd "$work/pictures" && wine "$exe" >/dev/null)
+"$compare" "$work/pictures"
