@@ -3,14 +3,15 @@
 # Usage: install-deps.sh [play|test|windows|bench|deb|fuzz|soak]
 set -euo pipefail
 
-need=(cmake ninja-build g++ make pkg-config libgtk-3-dev libstb-dev fonts-dejavu-core)
+need=(cmake ninja-build g++ make pkg-config libgtk-3-dev fonts-dejavu-core)
+# stb_image serves the tools and tests alone (PNG files); the game reads its BMP files itself.
 case "${1:-play}" in
-  test) need+=(libgtest-dev libbenchmark-dev xvfb xdotool libx11-dev libfreetype-dev
+  test) need+=(libstb-dev libgtest-dev libbenchmark-dev xvfb xdotool libx11-dev libfreetype-dev
                g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip
                dpkg-dev file lintian desktop-file-utils) ;;
   windows) need+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip) ;;
   play-windows) need+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip wine wine64) ;;
-  bench) need+=(libbenchmark-dev libgtest-dev xvfb xdotool) ;;
+  bench) need+=(libstb-dev libbenchmark-dev libgtest-dev xvfb xdotool) ;;
   soak) need+=(libbenchmark-dev libgtest-dev) ;;
   # CPack's DEB generator: dpkg-shlibdeps finds the dependencies, file tells it the programs.
   deb) need+=(dpkg-dev file) ;;

@@ -14,10 +14,11 @@ namespace raster {
 constexpr int kMaxBitmapSide = 4096;
 constexpr long kMaxBitmapPixels = 16'000'000;
 
-// Decodes a BMP image held in memory: uncompressed 1, 4, 8, 16, 24 or 32 bits (bit fields for
-// 16 and 32), bottom-up or top-down, with the Windows headers or the 12-byte OS/2 one. Anything
-// else, a malformed or oversized file, and a failed allocation give the null bitmap; no exception
-// leaves it.
+// Decodes a BMP image held in memory as the Windows picture loader reads it: 1, 4, 8, 16, 24 or
+// 32 bits, uncompressed, RLE8, RLE4 or bit fields of any width, bottom-up or top-down, with the
+// 12-byte OS/2 header or a Windows one (40, 52, 56, 108 or 124 bytes). Anything else, a malformed,
+// short or oversized file, and a failed allocation give the null bitmap; no exception leaves it.
+// Every check is made before the picture is allocated.
 Bitmap DecodeBmp(const std::uint8_t* data, std::size_t size);
 
 // Reads a BMP file as DecodeBmp does; a missing or unreadable file gives the null bitmap too.
