@@ -70,7 +70,10 @@ std::uint32_t Through555(std::uint32_t v8) {
 }
 
 // What the headers say, checked: a picture of a sane size whose palette, masks and pixels all
-// lie inside the file.
+// lie inside the file. Wine's loader makes something of more than this (a blank picture for a
+// compression it cannot read, zeros for the bytes a short file lacks, pixels read from inside the
+// headers); those files are refused here, as a picture that draws nothing or half of itself is of
+// no use to the game.
 struct Layout {
     int width = 0;
     int height = 0;
