@@ -7,7 +7,8 @@
 // - A file named refused_*.bmp is one the reader refuses on purpose although Wine's loader may
 //   make something of it (a file cut short, pixels inside the headers, a compression the depth
 //   cannot have): it must be refused here.
-// - Any other file must be read here.
+// - Any other file must be read here: the hand-made made_*.bmp, the game's pictures, and the
+//   fuzzer's finds, fuzzed_*.bmp (refused_fuzzed_*.bmp when refused).
 //
 // Wine's loader (8.0) reads two kinds of sound file wrongly where Windows does not: a top-down
 // picture comes out black, and the 3-byte palette of the OS/2 header has entries 1, 2 and the last
