@@ -212,6 +212,10 @@ const Kind kKinds[] = {
     {"8bit_one_colour", 40, 8, true, 1, 1, false, {}},
     {"8bit_256_of_256", 40, 8, true, 256, 256, false, {}},
     {"4bit_colours_used_20", 40, 4, false, 20, 20, false, {}},
+    // The header claims the whole palette, fewer entries are written: the pixels' first bytes
+    // serve as the rest, as the loader reads them.
+    {"1bit_palette_runs_into_pixels", 40, 1, false, 1, 0, false, {}},
+    {"4bit_palette_runs_into_pixels", 40, 4, false, 6, 0, false, {}, 33},
     // Widths whose rows need every amount of padding.
     {"1bit_width_33", 40, 1, false, 2, 0, false, {}, 33},
     {"4bit_width_1", 40, 4, false, 16, 0, false, {}, 1},

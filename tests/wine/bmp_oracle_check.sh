@@ -9,6 +9,7 @@ exe="$1"
 compare="$2"
 shift 2
 [ -f "$exe" ] || { echo "bmp_oracle_check.sh: no $exe" >&2; exit 1; }
+exe="$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")"  # Wine runs it from the work folder
 [ -x "$compare" ] || { echo "bmp_oracle_check.sh: no $compare" >&2; exit 1; }
 work="$(mktemp -d "${TMPDIR:-/tmp}/zentrix-bmp-oracle.XXXXXX")"
 cleanup() {
