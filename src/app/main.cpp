@@ -11,6 +11,8 @@ void StartUp() {
     gameWindow = CreateGameWindow("Zentrix!", 640, 480, GameWindowProc);
     ShowGameWindow(gameWindow);
     theCanvas.Attach(gameWindow);
+    // A shortcut may start the game in another folder than the one holding its pictures.
+    theCanvas.SetPictureFolder(ProgramFolder());
     waveCounter = 0;
     eraseBrush = raster::Brush::Solid(0);
     erasePen = raster::Pen::Solid(1, 0);

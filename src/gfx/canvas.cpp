@@ -1,5 +1,7 @@
 #include "gfx/canvas.h"
 
+#include <cstdio>
+
 #include "raster/blit.h"
 #include "raster/bmp.h"
 #include "raster/shapes.h"
@@ -23,7 +25,13 @@ void Canvas::Release() {
 }
 
 raster::Bitmap Canvas::LoadBitmapFile(const std::string& name) const {
-    return raster::LoadBmp(name);
+    // A file the player put in the current folder is theirs, even one that cannot be read.
+    if (std::FILE* here = std::fopen(name.c_str(), "rb")) {
+        std::fclose(here);
+        return raster::LoadBmp(name);
+    }
+    if (pictureFolder_.empty()) return raster::Bitmap();
+    return raster::LoadBmp(pictureFolder_ + name);
 }
 
 raster::Bitmap Canvas::MakeMask(const raster::Bitmap& bitmap, const raster::Rect& rect) const {

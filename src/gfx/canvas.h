@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/host.h"
 #include "raster/bitmap.h"
@@ -23,8 +24,12 @@ public:
     void Release();
     bool IsAttached() const { return attached_; }
 
-    // A picture from the current folder; the null bitmap when it cannot be read.
+    // A picture from the current folder, or from the picture folder where the current folder has
+    // no file of that name; the null bitmap when it cannot be read.
     raster::Bitmap LoadBitmapFile(const std::string& name) const;
+    // Where pictures missing from the current folder are looked for: a folder path ending in a
+    // separator, or empty for none. The shell gives it the program's folder at start-up.
+    void SetPictureFolder(std::string folder) { pictureFolder_ = std::move(folder); }
     // White where the rectangle of the bitmap is pure black (transparent), black elsewhere.
     raster::Bitmap MakeMask(const raster::Bitmap& bitmap, const raster::Rect& rect) const;
 
@@ -50,6 +55,7 @@ private:
     platform::WindowHandle window_ = nullptr;
     bool attached_ = false;
     raster::Bitmap backBuffer_;
+    std::string pictureFolder_;
 };
 
 // The process-wide canvas every object draws on.

@@ -3,6 +3,7 @@
 // is not declared here; each host (headless, gtk, win32) implements all of it.
 
 #include <cstdint>
+#include <string>
 
 #include "raster/bitmap.h"
 
@@ -80,6 +81,11 @@ void MessageBox(const char* text, const char* caption);
 // The modal name dialog, owned by the window; returns when commit has accepted a text, or false
 // at once when the dialog cannot be shown.
 bool ShowNameDialog(WindowHandle owner, NameDialogCommit commit);
+
+// The folder of the program's executable, ending in a separator, in the form the standard
+// library's file functions open (the zip puts the pictures beside zentrix.exe, and a shortcut
+// may start it elsewhere); empty where a host has no such folder. Asked once, at start-up.
+std::string ProgramFolder();
 
 // The game's entry point, called by each host's native main once the host is ready.
 int GameMain();

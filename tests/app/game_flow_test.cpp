@@ -66,6 +66,17 @@ TEST(TitleScreen, WorksWithoutItsPicture) {
     EXPECT_GT(CountColor(frame, kPromptBox, kYellow), 100);
 }
 
+// Started from a shortcut whose start folder is elsewhere: the pictures beside the program.
+TEST(TitleScreen, ShowsThePictureFromTheProgramsFolderWhenTheCurrentOneHasNone) {
+    zentrix_test::RunFolder folder(false);
+    zentrix_test::FreshHost();
+    hl::SetProgramFolder(zentrix_test::AssetsDir().string() + "/");
+    StartUp();
+    hl::PostKeyDown(kAttackKey, 600);
+    TitleScreen();
+    EXPECT_GT(CountLit(hl::LastFrame(), kTitleBox), 486 * 71 / 10);
+}
+
 TEST(TitleScreen, DropsKeyPressesAndMouseMovesButNotCommands) {
     zentrix_test::RunFolder folder(true);
     StartGame();

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "platform/headless/headless_host.h"
+#include "raster/bmp.h"
 #include "raster/shapes.h"
 #include "support/game_test.h"
 
@@ -165,4 +170,38 @@ TEST(Canvas, TextModesDoNotLeakIntoEachOther) {
     EXPECT_GT(zentrix_test::CountColor(bb, {10, 10, 30, 26}, Rgb(0, 0, 255)), 100);
     EXPECT_EQ(zentrix_test::CountColor(bb, {100, 10, 120, 26}, Rgb(0, 0, 255)), 0);
     EXPECT_GT(zentrix_test::CountColor(bb, {100, 10, 120, 26}, kStar), 100);
+}
+
+// A picture missing from the current folder comes from the picture folder; one the current
+// folder holds is used even when it cannot be read, as the player put it there.
+TEST(Canvas, APictureMissingHereComesFromThePictureFolder) {
+    struct Case {
+        const char* name;
+        const char* here;  // the current folder's file: "" none, "good", "bad"
+        bool folderSet;
+        int expectedWidth;  // 0: the null bitmap
+    };
+    const Case cases[] = {
+        {"only in the picture folder", "", true, 7},
+        {"in both: the current folder's", "good", true, 3},
+        {"unreadable here: not looked for elsewhere", "bad", true, 0},
+        {"in neither", "", false, 0},
+    };
+    zentrix_test::RunFolder folder(false);
+    std::filesystem::create_directory("program");
+    ASSERT_TRUE(raster::SaveBmp("program/pic.bmp", Bitmap(7, 5)));
+    for (const Case& c : cases) {
+        std::filesystem::remove("pic.bmp");
+        const std::string here = c.here;
+        if (here == "good") {
+            ASSERT_TRUE(raster::SaveBmp("pic.bmp", Bitmap(3, 2)));
+        } else if (here == "bad") {
+            std::ofstream("pic.bmp") << "not a picture";
+        }
+        Canvas canvas;
+        canvas.SetPictureFolder(c.folderSet ? "program/" : "");
+        const Bitmap loaded = canvas.LoadBitmapFile("pic.bmp");
+        EXPECT_EQ(loaded.Width(), c.expectedWidth) << c.name;
+        EXPECT_EQ(static_cast<bool>(loaded), c.expectedWidth != 0) << c.name;
+    }
 }

@@ -4,6 +4,7 @@
 #include <gdk/gdkkeysyms.h>
 #include <gtk/gtk.h>
 
+#include <bitset>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +16,7 @@
 
 #include "platform/host.h"
 #include "platform/keys.h"
+#include "platform/name_dialog_keys.h"
 #include "platform/windows_1252.h"
 #include "res/resource.h"
 
@@ -48,6 +50,11 @@ Window theWindow;
 std::deque<Message> messages;
 bool paintQueued = false;  // paint requests are merged, as the system does
 std::map<int, KeyState> keys;
+// Every key the game window saw go down and not up, by hardware code, whether the game has a
+// code for it or not: the name dialog holds these back until they are released.
+std::bitset<256> hardwareKeysDown;
+// The rule of the name dialog that is open, if one is.
+NameDialogKeys* nameDialogKeys = nullptr;
 // What the client area shows: the last frame presented, in an image made once for this window,
 // which the X server reads straight from our memory where it can (shared memory).
 cairo_surface_t* lastFrame = nullptr;
@@ -81,6 +88,7 @@ gboolean OnMapped(GtkWidget* toplevel, GdkEvent*, gpointer) {
 // A key released while a menu or a dialog has the keyboard never reaches the game window, so
 // the game is told now, or its ship would keep flying.
 void ForgetHeldKeys() {
+    hardwareKeysDown.reset();
     for (auto& [code, state] : keys) {
         if (!state.down) continue;
         state.down = false;
@@ -159,13 +167,18 @@ int VirtualKeyOf(const GdkEventKey* event) {
 
 // Every key is the game's: none reaches GTK's own key handling (F10 would open the menu).
 gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer) {
+    const bool press = event->type == GDK_KEY_PRESS;
+    if (event->hardware_keycode < hardwareKeysDown.size())
+        hardwareKeysDown[event->hardware_keycode] = press;
+    // Before the name dialog has the keyboard its keys still come here.
+    if (!press && nameDialogKeys != nullptr) nameDialogKeys->Released(event->hardware_keycode);
     const int code = VirtualKeyOf(event);
     if (code == 0) {
         Queue(MessageKind::Other);
         return TRUE;
     }
     KeyState& state = keys[code];
-    if (event->type == GDK_KEY_PRESS) {
+    if (press) {
         state.down = true;
         state.pressedSinceQuery = true;
         Queue(MessageKind::KeyDown, static_cast<std::uint32_t>(code));
@@ -203,9 +216,16 @@ gboolean OnMotion(GtkWidget* area, GdkEventMotion* event, gpointer) {
     return TRUE;
 }
 
+// On a HiDPI screen the window's surface has a whole scale factor above 1, and the frame is
+// enlarged by it: pixel for pixel, as a smoothing filter would blur every sprite.
+void SetFrameSource(cairo_t* cr) {
+    cairo_set_source_surface(cr, lastFrame, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+}
+
 void PaintFrame(cairo_t* cr) {
     if (lastFrame != nullptr) {
-        cairo_set_source_surface(cr, lastFrame, 0, 0);
+        SetFrameSource(cr);
     } else {
         cairo_set_source_rgb(cr, 0, 0, 0);
     }
@@ -281,7 +301,7 @@ void ShowFrameNow(const raster::Bitmap& backBuffer) {
     // The raster's 0x00RRGGBB pixels are Cairo's RGB24 layout, so the rows went straight across.
     cairo_surface_mark_dirty(lastFrame);
     if (cairo_t* window = WindowContext()) {
-        cairo_set_source_surface(window, lastFrame, 0, 0);
+        SetFrameSource(window);
         cairo_paint(window);
         cairo_set_source_rgb(window, 0, 0, 0);  // the pattern lets go of the frame
     }
@@ -409,6 +429,39 @@ std::string NameBytes(GtkEntry* entry) {
     return bytes;
 }
 
+// A key that was down when the dialog opened types nothing until it is released.
+gboolean OnNameKeyPress(GtkWidget*, GdkEventKey* event, gpointer rule) {
+    return static_cast<NameDialogKeys*>(rule)->Types(event->hardware_keycode) ? FALSE : TRUE;
+}
+
+// On the dialog itself, which sees every release, wherever its focus is.
+gboolean OnNameKeyRelease(GtkWidget*, GdkEventKey* event, gpointer rule) {
+    static_cast<NameDialogKeys*>(rule)->Released(event->hardware_keycode);
+    return FALSE;
+}
+
+// The game's own icon, for every window of the game: from the icon theme where the game is
+// installed, otherwise the pictures beside it in the run folder or the program's folder.
+void SetGameIcon() {
+    if (gtk_icon_theme_has_icon(gtk_icon_theme_get_default(), "zentrix")) {
+        gtk_window_set_default_icon_name("zentrix");
+        return;
+    }
+    GList* icons = nullptr;
+    for (const char* size : {"48", "64", "128"}) {
+        for (const std::string& folder : {std::string(), ProgramFolder()}) {
+            const std::string path = folder + "zentrix_" + size + ".png";
+            if (GdkPixbuf* icon = gdk_pixbuf_new_from_file(path.c_str(), nullptr)) {
+                icons = g_list_append(icons, icon);
+                break;
+            }
+        }
+    }
+    if (icons == nullptr) return;
+    gtk_window_set_default_icon_list(icons);
+    g_list_free_full(icons, g_object_unref);
+}
+
 void OnEnterClicked(GtkButton*, gpointer dialog) {
     gtk_dialog_response(GTK_DIALOG(dialog), kEnterResponse);
 }
@@ -417,6 +470,7 @@ void OnEnterClicked(GtkButton*, gpointer dialog) {
 
 WindowHandle CreateGameWindow(const char* title, int /*outerWidth*/, int /*outerHeight*/,
                               WindowProc proc) {
+    SetGameIcon();
     GtkWidget* top = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_window_set_title(GTK_WINDOW(top), title);
     gtk_window_set_resizable(GTK_WINDOW(top), FALSE);
@@ -497,6 +551,16 @@ std::uint16_t GetAsyncKeyState(int virtualKey) {
                                                             (state.pressedSinceQuery ? 1u : 0u));
     state.pressedSinceQuery = false;
     return result;
+}
+
+std::string ProgramFolder() {
+    gchar* program = g_file_read_link("/proc/self/exe", nullptr);
+    if (program == nullptr) return {};
+    gchar* folder = g_path_get_dirname(program);
+    std::string path = std::string(folder) + G_DIR_SEPARATOR_S;
+    g_free(folder);
+    g_free(program);
+    return path;
 }
 
 void SetCursorPos(int x, int y) {
@@ -635,7 +699,15 @@ bool ShowNameDialog(WindowHandle owner, NameDialogCommit commit) {
     gtk_container_add(GTK_CONTAINER(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), grid);
     gtk_widget_show_all(grid);
     gtk_widget_grab_default(enter);
+    // The player types at once; the fire key held to the end of the game is held back.
     gtk_widget_grab_focus(entry);
+    NameDialogKeys rule;
+    for (std::size_t key = 0; key < hardwareKeysDown.size(); ++key) {
+        if (hardwareKeysDown[key]) rule.HeldAtOpen(static_cast<int>(key));
+    }
+    nameDialogKeys = &rule;
+    g_signal_connect(entry, "key-press-event", G_CALLBACK(OnNameKeyPress), &rule);
+    g_signal_connect(dialog, "key-release-event", G_CALLBACK(OnNameKeyRelease), &rule);
     g_signal_connect(dialog, "map-event", G_CALLBACK(OnMapped), nullptr);
 
     // Only an accepted name ends the dialog: Escape and close requests end a run, so run again.
@@ -652,6 +724,7 @@ bool ShowNameDialog(WindowHandle owner, NameDialogCommit commit) {
         g_object_remove_weak_pointer(G_OBJECT(dialog), reinterpret_cast<gpointer*>(&alive));
         gtk_widget_destroy(dialog);
     }
+    nameDialogKeys = nullptr;
     GiveFocusBack();
     return true;
 }

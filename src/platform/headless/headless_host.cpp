@@ -53,6 +53,7 @@ struct State {
     std::vector<ShownBox> boxes;
     std::deque<std::string> nameAnswers;
     int namesShown = 0;
+    std::string programFolder;
 };
 
 State& S() {
@@ -96,6 +97,11 @@ void Reset(std::uint32_t startTick) {
     s.boxes.clear();
     s.nameAnswers.clear();
     s.namesShown = 0;
+    s.programFolder.clear();
+}
+
+void SetProgramFolder(std::string folder) {
+    S().programFolder = std::move(folder);
 }
 
 std::uint32_t Now() {
@@ -261,6 +267,10 @@ std::uint16_t GetAsyncKeyState(int virtualKey) {
     std::uint16_t result = (k.down ? 0x8000u : 0u) | (k.pressedSinceQuery ? 1u : 0u);
     k.pressedSinceQuery = false;
     return result;
+}
+
+std::string ProgramFolder() {
+    return S().programFolder;
 }
 
 void SetCursorPos(int x, int y) {

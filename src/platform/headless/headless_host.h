@@ -46,6 +46,9 @@ void OnSleep(std::function<void(std::uint32_t milliseconds)> hook);
 // Key state as the game reads it through GetAsyncKeyState.
 bool IsKeyDown(int virtualKey);
 
+// What ProgramFolder answers: empty (no such folder) until a test sets it.
+void SetProgramFolder(std::string folder);
+
 // The window.
 bool WindowExists();
 bool WindowShown();

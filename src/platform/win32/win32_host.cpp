@@ -10,6 +10,7 @@
 #endif
 
 #include "platform/host.h"
+#include "platform/name_dialog_keys.h"
 #include "platform/windows_1252.h"
 #include "res/resource.h"
 
@@ -45,6 +46,11 @@ HINSTANCE moduleHandle = nullptr;
 // The game has one window; the window procedure finds it here.
 Window theWindow;
 NameDialogCommit dialogCommit = nullptr;
+// The keys held back in the open name dialog, and the edit box's own procedure under ours.
+NameDialogKeys dialogKeys;
+WNDPROC nameEditProc = nullptr;
+// The characters that TranslateMessage made of a held-back key press come straight after it.
+bool dropCharacters = false;
 
 static_assert(sizeof(MSG) <= sizeof(Message::native), "MSG must fit in Message::native");
 
@@ -153,13 +159,47 @@ std::string NameBytes(HWND edit) {
     return bytes;
 }
 
+// Whether the box takes a typed character: it turns letters to upper case, and it holds only
+// what the code page has, as the name is saved in it. Control characters (Backspace, Ctrl+A)
+// are editing, not text.
+bool NameTakes(wchar_t typed) {
+    if (typed < 0x20 || typed == 0x7F) return true;
+    const auto upper = static_cast<wchar_t>(
+        reinterpret_cast<ULONG_PTR>(CharUpperW(reinterpret_cast<LPWSTR>(typed))));
+    return UnicodeToWindows1252(static_cast<char32_t>(upper)) >= 0;
+}
+
+// The name box under the dialog: keys that were down when it opened type nothing until they
+// are released, and characters the code page lacks do not go in.
+LRESULT CALLBACK NameEditProc(HWND edit, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (msg) {
+        case WM_KEYDOWN:
+            dropCharacters = !dialogKeys.Types(static_cast<int>(wParam));
+            if (dropCharacters) return 0;
+            break;
+        case WM_KEYUP:
+            dialogKeys.Released(static_cast<int>(wParam));
+            break;
+        case WM_CHAR:
+            if (dropCharacters || !NameTakes(static_cast<wchar_t>(wParam))) return 0;
+            break;
+        default:
+            break;
+    }
+    return CallWindowProcW(nameEditProc, edit, msg, wParam, lParam);
+}
+
 INT_PTR CALLBACK NameDialogProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM /*lParam*/) {
     switch (msg) {
-        case WM_INITDIALOG:
+        case WM_INITDIALOG: {
             // Straight into the name box: left to the system, the focus lands on the button and
             // the first keys typed are lost.
-            SetFocus(GetDlgItem(dialog, IDC_NAME));
+            HWND edit = GetDlgItem(dialog, IDC_NAME);
+            nameEditProc = reinterpret_cast<WNDPROC>(
+                SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(NameEditProc)));
+            SetFocus(edit);
             return FALSE;
+        }
         case WM_COMMAND:
             if (LOWORD(wParam) == IDC_ENTER) {
                 const std::string text = NameBytes(GetDlgItem(dialog, IDC_NAME));
@@ -306,6 +346,38 @@ void SetCursorPos(int x, int y) {
     ::SetCursorPos(x, y);
 }
 
+std::string ProgramFolder() {
+    std::wstring folder(32768, L'\0');
+    const DWORD length =
+        GetModuleFileNameW(nullptr, folder.data(), static_cast<DWORD>(folder.size()));
+    if (length == 0 || length >= folder.size()) return {};
+    folder.resize(length);
+    const std::size_t slash = folder.find_last_of(L"\\/");
+    if (slash == std::wstring::npos) return {};
+    folder.resize(slash + 1);
+    // The file functions take paths in the system's ANSI code page; a folder it cannot spell is
+    // taken in its short form, which it can.
+    const auto ansi = [](const std::wstring& wide) {
+        BOOL lossy = FALSE;
+        const int size = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), -1,
+                                             nullptr, 0, nullptr, &lossy);
+        if (size <= 1 || lossy) return std::string();
+        std::string narrow(static_cast<std::size_t>(size), '\0');
+        WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), -1, narrow.data(), size,
+                            nullptr, nullptr);
+        narrow.pop_back();  // the terminator
+        return narrow;
+    };
+    std::string narrow = ansi(folder);
+    if (!narrow.empty()) return narrow;
+    std::wstring shortFolder(32768, L'\0');
+    const DWORD n = GetShortPathNameW(folder.c_str(), shortFolder.data(),
+                                      static_cast<DWORD>(shortFolder.size()));
+    if (n == 0 || n >= shortFolder.size()) return {};
+    shortFolder.resize(n);
+    return ansi(shortFolder);
+}
+
 void Present(WindowHandle window, const raster::Bitmap& backBuffer) {
     if (window == nullptr || window->hwnd == nullptr || !backBuffer) return;
     // The raster's 0x00RRGGBB pixels are the byte order of a 32-bit BI_RGB DIB, so the rows go
@@ -335,6 +407,13 @@ void MessageBox(const char* text, const char* caption) {
 bool ShowNameDialog(WindowHandle owner, NameDialogCommit commit) {
     if (owner == nullptr || owner->hwnd == nullptr || !IsWindow(owner->hwnd)) return false;
     dialogCommit = commit;
+    // The keys down now, as the keyboard has them: the fire key held to the end of the game is
+    // among them, and the desktop would repeat it into the box.
+    dialogKeys = NameDialogKeys();
+    dropCharacters = false;
+    for (int vk = 0x08; vk < 256; ++vk) {
+        if ((::GetAsyncKeyState(vk) & 0x8000) != 0) dialogKeys.HeldAtOpen(vk);
+    }
     ReleaseHeldKeys(owner->hwnd);  // the dialog takes the keyboard
     INT_PTR result =
         DialogBoxParamW(moduleHandle, MAKEINTRESOURCEW(IDD_NAME), owner->hwnd, NameDialogProc, 0);
