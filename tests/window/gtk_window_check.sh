@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Linux program in a real window: Xvfb with no window manager, keys and clicks through
 # xdotool, screenshots read back by shot_check.
-#   play: the title screen, G held until play starts, the status line, W, A, S and D flying the
+#   play: the title screen, the game's own icon on the window, G held until play starts, the status line, W, A, S and D flying the
 #         ship, aliens coming with their health bars and held fire raising the score, the
 #         pointer kept out of the play area, then a close request; the program must end with
 #         status 0.
@@ -10,15 +10,17 @@
 #         window then ends the program with status 0.
 #   host: gtk_host_probe in place of the game: the presented pixels, key codes and key state,
 #         mouse moves, cursor placement, no mouse moves outside the client area, held keys
-#         forgotten when a menu opens, the name dialog's rules (upper case as typed, bytes of the
-#         Windows code page, no more text than the box shows) and a message box that leaves the
-#         window's menu usable.
+#         forgotten when a menu opens, the name dialog's rules (no close button, upper case as
+#         typed, bytes of the Windows code page, no more text than the box shows, keys held as it
+#         opens typing nothing until released) and a message box that leaves the window's menu
+#         usable.
+#   hidpi: gtk_host_probe with GDK_SCALE=2: the frame twice its size, pixel for pixel.
 #   scores: a prepared scores.dat in Game > High Scores; a whole game played to its end with the
-#         ship still and G held, the name dialog, "ace" typed, Enter; scores.dat then holds
-#         "ACE", CR, LF and the score, and Game > High Scores shows it. The boxes and the dialog
-#         are held pixel for pixel against the same drawn by gtk_host_probe from the texts this
-#         script expects.
-# Usage: gtk_window_check.sh play|menu|help|host|scores ZENTRIX|PROBE XHELPER SHOT_CHECK ASSETS_DIR
+#         ship still and G held (the desktop repeating it, as every desktop does), the name
+#         dialog with an empty box, "ace" typed, Enter; scores.dat then holds "ACE", CR, LF and
+#         the score, and Game > High Scores shows it. The boxes and the dialog are held pixel for
+#         pixel against the same drawn by gtk_host_probe from the texts this script expects.
+# Usage: gtk_window_check.sh play|menu|help|host|hidpi|scores ZENTRIX|PROBE XHELPER SHOT_CHECK ASSETS_DIR
 #        [PROBE, for scores]
 set -euo pipefail
 scenario="$1"
@@ -32,15 +34,21 @@ probe="${6:+$(realpath "$6")}"
 source "$(dirname "${BASH_SOURCE[0]}")/window_check_lib.sh" gtk_window_check "gtk-shots-$scenario"
 
 [ -x "$zentrix" ] || fail "no $zentrix"
-[ "$scenario" = host ] || [ -f "$assets/title.bmp" ] || fail "no $assets/title.bmp"
+[ "$scenario" = host ] || [ "$scenario" = hidpi ] || [ -f "$assets/title.bmp" ] ||
+  fail "no $assets/title.bmp"
+icons="$(dirname "$assets")/packaging/icons"
 
+# Room for a window of twice the size.
+[ "$scenario" = hidpi ] && xvfb_screen=1600x1200x24
 start_xvfb
 # GTK quietly, without a session bus, a settings daemon or an accessibility bus; and the
 # sanitizers of the test build without leak reports, which GTK's caches would flood.
 export GDK_BACKEND=x11 NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
 export ASAN_OPTIONS="detect_leaks=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 
-[ "$scenario" = host ] || cp "$assets"/*.bmp "$work/run/"
+if [ "$scenario" != host ] && [ "$scenario" != hidpi ]; then
+  cp "$assets"/*.bmp "$icons"/*.png "$work/run/"
+fi
 
 # The client area is the window's bottom 634 by 436 pixels, under the menu bar.
 client_w=634
@@ -71,6 +79,13 @@ case "$scenario" in
     step "the title screen"
     start_game
     title_screen
+
+    step "the window carries the game's icon"
+    icon="$("$xhelper" icon "Zentrix!")" || fail "the window has no icon"
+    echo "$icon"
+    for size in 48 64 128; do
+      grep -qE "^icon $size $size [1-9][0-9]+$" <<<"$icon" || fail "no $size-pixel icon of its own"
+    done
 
     play_and_fly
     fight
@@ -178,6 +193,10 @@ case "$scenario" in
     step "the name dialog"
     press n
     "$xhelper" wait "High Score!" 5000 >/dev/null || fail "no dialog titled High Score!"
+    # The game window may be closed, the dialog only left with a name.
+    [ "$("$xhelper" closable "Zentrix!")" = "closable yes" ] || fail "the window cannot be closed"
+    [ "$("$xhelper" closable "High Score!")" = "closable no" ] ||
+      fail "the name dialog lets a window manager offer to close it"
     xdotool key Return
     expect_log "commit ''"
     xdotool type "  "
@@ -212,6 +231,21 @@ case "$scenario" in
     press a
     [ "$(log_count "down 65 8001 8000")" -eq 2 ] || fail "the window lost the keyboard"
 
+    step "keys held as the name dialog opens type nothing until released"
+    # N held, as G is at the end of a game: the dialog opens at its press and the desktop
+    # repeats it into the box (only the last key pressed repeats). A pressed meanwhile types;
+    # N released and pressed again types.
+    xdotool keydown n
+    "$xhelper" wait "High Score!" 5000 >/dev/null || fail "no dialog titled High Score!"
+    sleep 1.5
+    xdotool type a
+    xdotool keyup n
+    sleep 0.2
+    xdotool type n
+    xdotool key Return
+    expect_log "commit 'AN'"
+    [ "$(log_count "dialog accepted")" -eq 3 ] || fail "the third dialog was not accepted"
+
     step "a message box leaves the window's menu usable"
     press m
     "$xhelper" wait "Probe" 5000 >/dev/null || fail "no box titled Probe"
@@ -237,9 +271,6 @@ case "$scenario" in
     # Windows-1252 bytes, and a line end after the last score as a text editor leaves it.
     printf 'BOB\r\n120\r\n\xc9MILE\r\n57\r\n' >"$work/run/scores.dat"
     start_game
-    # A key held by xdotool is one press, as a player's: no G typed into the dialog. Xvfb resets
-    # the keyboard when its last client goes, so only now, while the game is connected.
-    "$xhelper" autorepeat off || fail "could not turn auto-repeat off"
     title_screen
     open_menu game
     click_item 1
@@ -298,6 +329,11 @@ case "$scenario" in
     "$xhelper" wait "High Score!" 5000 >/dev/null || fail "the probe showed no dialog"
     sleep 0.5
     window_shot dialog-expected-empty "High Score!"
+    # A character the code page lacks does not go in.
+    LC_ALL=C.UTF-8 xdotool type "Ω"
+    sleep 0.3
+    window_shot dialog-expected-omega "High Score!"
+    same_window dialog-expected-empty dialog-expected-omega "the box took a Greek capital omega"
     xdotool type --delay 50 ACE
     sleep 0.3
     window_shot dialog-expected-ace "High Score!"
@@ -307,6 +343,17 @@ case "$scenario" in
     same_window dialog-ace dialog-expected-ace "\"ace\" typed does not show as ACE typed"
     [ "$(differing dialog-ace dialog-empty)" -gt 30 ] || fail "the typed name does not show"
     "$xhelper" close "Zentrix!" || fail "could not ask the probe to close"
+    expect_exit_zero "the close request"
+    ;;
+  hidpi)
+    step "the frame on a HiDPI screen"
+    export GDK_SCALE=2
+    launch "Zentrix!" 20000 "$zentrix"
+    expect_log "client 634 436"
+    sleep 0.5
+    "$check" scaled "$(shot hidpi)" "$client_w" "$client_h" 2 ||
+      fail "the frame is not enlarged twice pixel for pixel"
+    "$xhelper" close "Zentrix!" || fail "could not ask the window to close"
     expect_exit_zero "the close request"
     ;;
   *)

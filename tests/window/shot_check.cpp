@@ -10,6 +10,9 @@
 //   shot_check frame <shot.bmp> W H [CX CY]
 //       The host probe's frame, every pixel as presented, filling the client area exactly, under
 //       the menu bar; prints what the title check prints.
+//   shot_check scaled <shot.bmp> W H S
+//       The host probe's frame enlarged S times on a HiDPI screen, pixel for pixel: each of its
+//       pixels an S by S square of exactly its own colour, with no smoothing between them.
 //   shot_check menu <shot.bmp> CX CY LEFT
 //       A menu hangs open below the bar under the name whose left edge is at LEFT: prints
 //       "item N X Y" for each of its items, top to bottom.
@@ -329,6 +332,32 @@ int CheckFrame(const Bitmap& shot, Client c, bool found) {
     return CheckMenuBar(shot, c);
 }
 
+int CheckScaledFrame(const Bitmap& shot, int w, int h, int s) {
+    if (s < 1) return Fail("no scale");
+    Point corner;
+    for (int y = 0; y < shot.Height() && corner.y < 0; ++y) {
+        for (int x = 0; x < shot.Width(); ++x) {
+            if (At(shot, x, y) == ProbeColour(0, 0) && At(shot, x + s, y) == ProbeColour(1, 0) &&
+                At(shot, x, y + s) == ProbeColour(0, 1)) {
+                corner = {x, y};
+                break;
+            }
+        }
+    }
+    if (corner.y < 0)
+        return Fail("no frame enlarged " + std::to_string(s) + " times on the screen");
+    int wrong = 0;
+    for (int y = 0; y < h * s; ++y)
+        for (int x = 0; x < w * s; ++x)
+            wrong += At(shot, corner.x + x, corner.y + y) == ProbeColour(x / s, y / s) ? 0 : 1;
+    if (wrong > 0) {
+        return Fail(std::to_string(wrong) + " pixels of the frame enlarged " + std::to_string(s) +
+                    " times are not their pixel's colour");
+    }
+    std::printf("client %d %d\n", corner.x, corner.y);
+    return 0;
+}
+
 int ListMenu(const Bitmap& shot, int cx, int cy, int nameLeft) {
     // The open menu is light and hangs over the client area below the name; left of the item
     // texts lies a plain margin, which shows how far down it reaches: separators and borders
@@ -473,7 +502,8 @@ int CheckCombat(const Bitmap& shot, const Bitmap& alienBmp, const Client& c) {
     int bar = 0;
     for (int x = at.x; x < at.x + alienBmp.Width(); ++x) {
         const Rgb p = At(shot, x, at.y + alienBmp.Height() + 7);
-        if (std::find(std::begin(barColours), std::end(barColours), p) != std::end(barColours)) ++bar;
+        if (std::find(std::begin(barColours), std::end(barColours), p) != std::end(barColours))
+            ++bar;
     }
     if (bar < 3) return Fail("no health bar under the alien");
     if (CheckText(shot, c, "Score:", 530, kCyan) != 0) return 1;
@@ -550,6 +580,8 @@ int main(int argc, char** argv) {
                        Arg(argv, 4)};
         return CheckFrame(shot, c, given);
     }
+    if (what == "scaled" && argc == 6)
+        return CheckScaledFrame(shot, Arg(argv, 3), Arg(argv, 4), Arg(argv, 5));
     if (what == "menu" && argc == 6)
         return ListMenu(shot, Arg(argv, 3), Arg(argv, 4), Arg(argv, 5));
     if (what == "playing" && argc == 8) {
@@ -577,6 +609,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: shot_check title SHOT TITLE W H [CX CY] | frame SHOT W H [CX CY] | "
+                 "scaled SHOT W H S | "
                  "menu SHOT CX CY LEFT | playing SHOT TITLE CX CY W H | "
                  "combat SHOT ALIEN CX CY W H | "
                  "ship SHOT SHIP CX CY W H [FROMX FROMY] | differing A B AX AY BX BY W H\n");

@@ -35,9 +35,11 @@ fail() {
 }
 step() { echo "== $*"; }
 
-# Xvfb picks a free display itself and writes its number to descriptor 3.
+# Xvfb picks a free display itself and writes its number to descriptor 3. The screen is
+# xvfb_screen where the check sets it.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1024x768x24}" -nolisten tcp 3>"$work/display" \
+    2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 200); do
     [ -s "$work/display" ] && break

@@ -6,8 +6,11 @@
 //                                       windowclose would destroy it instead
 //   xhelper shot <out.bmp>              the whole screen as a 24-bit BMP
 //   xhelper geometry <title>            prints the window's root x, y, width and height
-//   xhelper autorepeat on|off           the keyboard's auto-repeat for the whole display, so
-//                                       a key held down by xdotool sends a single press
+//   xhelper icon <title>                prints "icon W H COLOURS" for each picture of the
+//                                       window's _NET_WM_ICON; status 1 when it has none
+//   xhelper closable <title>            prints "closable yes" or "closable no": whether the
+//                                       window lets a window manager offer to close it
+//                                       (its _MOTIF_WM_HINTS functions)
 //
 // Exit status 0 on success, 1 when the window is not there (or the shot cannot be written),
 // 2 on bad usage.
@@ -20,8 +23,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "raster/bitmap.h"
 #include "raster/bmp.h"
@@ -167,10 +172,78 @@ int Geometry(Display* display, const std::string& title) {
     return 0;
 }
 
+// The whole value of a 32-bit property, as the longs Xlib hands back; empty when it is not set.
+std::vector<unsigned long> CardinalProperty(Display* display, ::Window window, const char* name) {
+    const Atom property = XInternAtom(display, name, False);
+    std::vector<unsigned long> values;
+    long offset = 0;
+    for (;;) {
+        Atom type = None;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, window, property, offset, 65536, False, AnyPropertyType,
+                               &type, &format, &count, &after, &data) != Success) {
+            break;
+        }
+        if (data != nullptr && format == 32) {
+            const auto* longs = reinterpret_cast<const unsigned long*>(data);
+            values.insert(values.end(), longs, longs + count);
+        }
+        if (data != nullptr) XFree(data);
+        if (format != 32 || after == 0) break;
+        offset += static_cast<long>(count);
+    }
+    return values;
+}
+
+::Window Named(Display* display, const std::string& title) {
+    const ::Window window = FindViewable(display, DefaultRootWindow(display), title);
+    if (window == 0) std::fprintf(stderr, "xhelper: no window titled \"%s\"\n", title.c_str());
+    return window;
+}
+
+int Icon(Display* display, const std::string& title) {
+    const ::Window window = Named(display, title);
+    if (window == 0) return 1;
+    const std::vector<unsigned long> icon = CardinalProperty(display, window, "_NET_WM_ICON");
+    int pictures = 0;
+    // Width, height, then width times height ARGB pixels, for each picture.
+    for (std::size_t at = 0; at + 2 <= icon.size();) {
+        const unsigned long w = icon[at];
+        const unsigned long h = icon[at + 1];
+        if (w == 0 || h == 0 || w > 1024 || h > 1024 || icon.size() - at - 2 < w * h) break;
+        std::set<unsigned long> colours(icon.begin() + static_cast<long>(at + 2),
+                                        icon.begin() + static_cast<long>(at + 2 + w * h));
+        std::printf("icon %lu %lu %zu\n", w, h, colours.size());
+        ++pictures;
+        at += 2 + w * h;
+    }
+    if (pictures == 0) std::fprintf(stderr, "xhelper: \"%s\" has no icon\n", title.c_str());
+    return pictures > 0 ? 0 : 1;
+}
+
+int Closable(Display* display, const std::string& title) {
+    const ::Window window = Named(display, title);
+    if (window == 0) return 1;
+    // Flags, functions, decorations, input mode, status; functions count when flag 1 is set,
+    // and with bit 1 (all) set the other bits name what is taken away. Bit 0x20 is close.
+    const std::vector<unsigned long> hints = CardinalProperty(display, window, "_MOTIF_WM_HINTS");
+    bool closable = true;
+    if (hints.size() >= 2 && (hints[0] & 1u) != 0) {
+        const bool all = (hints[1] & 1u) != 0;
+        const bool close = (hints[1] & 0x20u) != 0;
+        closable = all != close;
+    }
+    std::printf("closable %s\n", closable ? "yes" : "no");
+    return 0;
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: xhelper wait <title> <timeout-ms> | close <title> | shot <out.bmp> | "
-                 "geometry <title> | autorepeat on|off\n");
+                 "geometry <title> | icon <title> | closable <title>\n");
     return 2;
 }
 
@@ -195,14 +268,10 @@ int main(int argc, char** argv) {
         status = Shot(display, argument);
     } else if (command == "geometry" && argc == 3) {
         status = Geometry(display, argument);
-    } else if (command == "autorepeat" && argc == 3 && (argument == "on" || argument == "off")) {
-        if (argument == "on") {
-            XAutoRepeatOn(display);
-        } else {
-            XAutoRepeatOff(display);
-        }
-        XSync(display, False);
-        status = 0;
+    } else if (command == "icon" && argc == 3) {
+        status = Icon(display, argument);
+    } else if (command == "closable" && argc == 3) {
+        status = Closable(display, argument);
     } else {
         status = Usage();
     }

@@ -3,7 +3,8 @@
 // what it saw to probe.log in the current folder and exits with 0 when everything was right.
 // With box1.txt in the current folder it draws references instead: a box captioned "High
 // Scores" with the bytes of box1.txt, then of box2.txt, then the name dialog, to be held
-// against the game's own.
+// against the game's own; with held.txt too, the name dialog once more, opened at once on a
+// press of N as the game opens it at the end of a game, for keys held as it opens.
 
 #include <cstdio>
 #include <optional>
@@ -80,8 +81,19 @@ int References() {
         platform::MessageBox(text->c_str(), "High Scores");
         Log(std::string("closed ") + file);
     }
-    const bool shown = platform::ShowNameDialog(window, CommitName);
+    bool shown = platform::ShowNameDialog(window, CommitName);
     Log(std::string("dialog ") + (shown ? "shown" : "not shown"));
+    if (shown && FileBytes("held.txt")) {
+        goOn = false;
+        Log("waiting for N");
+        const std::uint32_t start = platform::GetTickCount();
+        while (!goOn && !closed && platform::GetTickCount() - start < 20000) {
+            probe::Pump();
+            platform::Sleep(15);
+        }
+        shown = goOn && platform::ShowNameDialog(window, CommitName);
+        Log(std::string("dialog ") + (shown ? "shown" : "not shown"));
+    }
     platform::DestroyGameWindow(window);
     return shown ? 0 : 1;
 }

@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # The high-score table of the Windows build in real windows: Wine in Xvfb with a fresh prefix,
-# keys through xdotool. A prepared scores.dat shows in Game > High Scores; a whole game is played
-# to its end with the ship still and G held; the name dialog comes, "ace" is typed and Enter
-# pressed; scores.dat then holds exactly "ACE", CR, LF and the score (written over the file that
-# was there), and Game > High Scores shows it. The boxes and the dialog are held pixel for pixel
-# against the same drawn by the host probe from the texts this script expects.
+# keys through xdotool. The game starts as a shortcut with another start folder starts it: the
+# pictures beside zentrix.exe, the current folder without them. A prepared scores.dat shows in
+# Game > High Scores; a whole game is played to its end with the ship still and G held (the
+# desktop repeating it, as every desktop does); the name dialog comes with an empty box, "ace" is
+# typed and Enter pressed; scores.dat in the current folder then holds exactly "ACE", CR, LF and
+# the score (written over the file that was there), and Game > High Scores shows it. The boxes
+# and the dialog are held pixel for pixel against the same drawn by the host probe from the texts
+# this script expects; the probe's box refuses a character the code page lacks.
 # Usage: wine_scores_check.sh ZENTRIX_EXE HOST_PROBE_EXE XHELPER SHOT_CHECK ASSETS_DIR
 set -euo pipefail
 exe="$1"
@@ -26,13 +29,18 @@ start_wine
 # A caret that blinks would make two shots of one dialog differ.
 wine reg add 'HKCU\Control Panel\Desktop' /v CursorBlinkRate /t REG_SZ /d -1 /f >/dev/null 2>&1 ||
   fail "could not stop the caret blinking"
-cp "$assets"/*.bmp "$work/run/"
+# The unpacked zip: the pictures beside the program.
+mkdir "$work/game"
+cp "$exe" "$assets"/*.bmp "$work/game/"
+exe="$work/game/$(basename "$exe")"
 log="$work/run/probe.log"
 
-# The probe's references: the boxes for the texts given, then the name dialog.
-# Usage: references NAME TEXT [NAME TEXT]
+# The probe's references: the boxes for the texts given, then the name dialog; with with_held
+# set, the name dialog once more on a press of N.
+# Usage: [with_held=yes] references NAME TEXT [NAME TEXT]
 references() {
-  rm -f "$work/run"/box*.txt "$log"
+  rm -f "$work/run"/box*.txt "$work/run/held.txt" "$log"
+  [ -z "${with_held:-}" ] || : >"$work/run/held.txt"
   local n=0
   while [ $# -ge 2 ]; do
     n=$((n + 1))
@@ -50,18 +58,42 @@ reference_box() {
 
 prepared_text="$(high_scores_text $'\r' BOB 120 $'\xc9MILE' 57)"
 step "the host alone: the prepared table's box and the name dialog"
-references box-expected-1 "$prepared_text" box-expected-1b "$prepared_text"
+with_held=yes references box-expected-1 "$prepared_text" box-expected-1b "$prepared_text"
 reference_box box-expected-1
 reference_box box-expected-1b
 "$xhelper" wait "High Score!" 10000 >/dev/null || fail "the probe showed no dialog"
 sleep 0.5
 window_shot dialog-expected-empty "High Score!"
+# A character the code page lacks does not go in.
+LC_ALL=C.UTF-8 xdotool type "Ω"
+sleep 0.3
+window_shot dialog-expected-omega "High Score!"
+same_window dialog-expected-empty dialog-expected-omega "the box took a Greek capital omega"
 xdotool type --delay 50 ACE
 sleep 0.3
 window_shot dialog-expected-ace "High Score!"
 xdotool key Return
-expect_exit_zero "the probe's dialog"
+for _ in $(seq 100); do
+  grep -qxF "waiting for N" "$log" && break
+  sleep 0.1
+done
 grep -qxF "commit 'ACE'" "$log" || fail "the probe's dialog gave no ACE"
+
+step "the host alone: keys held as the name dialog opens type nothing until released"
+# N held, as G is at the end of a game: the dialog opens at its press and the desktop repeats
+# it into the box (only the last key pressed repeats). A pressed meanwhile types; N released
+# and pressed again types.
+xdotool keydown n
+"$xhelper" wait "High Score!" 10000 >/dev/null || fail "the probe showed no second dialog"
+sleep 1.5
+xdotool type a
+xdotool keyup n
+sleep 0.2
+xdotool type n
+xdotool key Return
+expect_exit_zero "the probe's dialogs"
+grep -qxF "commit 'AN'" "$log" ||
+  fail "N held as the dialog opened, then A, then N again gave not AN: $(grep commit "$log")"
 read -r _ client_w client_h < <(grep '^client' "$log") || fail "the probe wrote no client size"
 # Shown twice, drawn the same twice: the pictures can be held against each other.
 same_window box-expected-1 box-expected-1b "one box drawn twice"
@@ -70,10 +102,8 @@ step "a prepared table in Game > High Scores"
 # Windows-1252 bytes, and a line end after the last score as a text editor leaves it.
 printf 'BOB\r\n120\r\n\xc9MILE\r\n57\r\n' >"$work/run/scores.dat"
 launch "Zentrix!" 30000 wine "$exe"
-# A key held by xdotool is one press, as a player's: no G typed into the dialog. Xvfb resets
-# the keyboard when its last client goes, so only now, while the game is connected.
-"$xhelper" autorepeat off || fail "could not turn auto-repeat off"
 client_x=""
+# The title picture from the program's folder.
 title_screen
 open_menu game
 click_item 1
@@ -100,6 +130,7 @@ same_window dialog-empty dialog-expected-empty "the game's dialog is not the hos
 same_window dialog-ace dialog-expected-ace "\"ace\" typed does not show as ACE typed"
 [ "$(differing dialog-ace dialog-empty)" -gt 30 ] || fail "the typed name does not show"
 expect_ace_entry
+[ ! -e "$work/game/scores.dat" ] || fail "scores.dat was written beside the program"
 
 step "Game > High Scores shows the new table"
 sleep 1
