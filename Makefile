@@ -14,7 +14,7 @@ play:
 	@bash scripts/install-deps.sh play
 	@$(MAKE) --no-print-directory $(NATIVE)/build.ninja
 	ninja -C $(NATIVE) -j $(JOBS) zentrix
-	@mkdir -p $(RUN) && cp assets/*.bmp $(RUN)/
+	@bash scripts/fill-run-folder.sh $(RUN) assets/*.bmp packaging/icons/*.png
 	cd $(RUN) && ../$(NATIVE)/src/platform/gtk/zentrix
 
 test:

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Cross-builds zentrix.exe with MinGW-w64 and packs it with the pictures into a zip.
+# Cross-builds zentrix.exe with MinGW-w64 and packs it, stripped, with the pictures and a
+# README.txt for Windows players (CR LF line ends) into a zip.
 # Usage: build-windows.sh [--exe-only] [build folder]   (default build/windows)
 #   --exe-only: just the .exe (the Wine check builds its own this way), no zip.
 set -euo pipefail
@@ -38,7 +39,9 @@ fi
 stage="$build/zip"
 rm -rf "$stage" "$build/zentrix-windows.zip"
 mkdir -p "$stage/zentrix"
-cp "$exe" "$stage/zentrix/"
+# The symbols serve only a debugger: more than half the file.
+x86_64-w64-mingw32-strip -o "$stage/zentrix/zentrix.exe" "$exe"
+sed 's/$/\r/' "$root/packaging/windows/README.txt" >"$stage/zentrix/README.txt"
 shopt -s nullglob
 pictures=("$root"/assets/*.bmp)
 if [ ${#pictures[@]} -eq 0 ]; then
