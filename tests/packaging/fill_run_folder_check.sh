@@ -43,4 +43,13 @@ printf 'ship 4' >assets/ship.bmp
 bash "$fill" run assets/*.bmp >/dev/null
 holds ship.bmp 'ship 3' "the player's, equal to an older picture of the game"
 [ -z "$(find run -name '.copied.*')" ] || fail "a temporary record was left behind"
+
+# A folder filled before the record was kept: a picture that is the game's own is a copy.
+rm run/.copied
+printf 'my ship' >run/ship.bmp
+bash "$fill" run assets/*.bmp >/dev/null
+printf 'title 3' >assets/title.bmp
+bash "$fill" run assets/*.bmp >/dev/null
+holds title.bmp 'title 3' "the game's own picture in a folder without a record"
+holds ship.bmp 'my ship' "the player's in a folder without a record"
 echo "fill_run_folder_check: passed"
