@@ -1,6 +1,6 @@
 #pragma once
 // The seam between the game and the operating system. The game asks the system for nothing that
-// is not declared here; each host (headless, gtk, win32) implements all of it.
+// is not declared here; each host (headless, gtk, win32, web) implements all of it.
 
 #include <cstdint>
 #include <string>
@@ -77,6 +77,10 @@ void Present(WindowHandle window, const raster::Bitmap& backBuffer);
 
 // A modal box with an OK button, no owner and no icon; returns when it is closed.
 void MessageBox(const char* text, const char* caption);
+
+// Called after the game has written a file in its folder (the high-score table): a host whose
+// folder lives in memory keeps the file now, before it returns; others have nothing to do.
+void KeepWrittenFiles();
 
 // The modal name dialog, owned by the window; returns when commit has accepted a text, or false
 // at once when the dialog cannot be shown.

@@ -101,6 +101,20 @@ TEST_F(EnterHighScoreTest, AFullTableItBeatsLosesItsLowestEntry) {
     EXPECT_EQ(ReadBytes(kScoreFileName), TableBytes(expected));
 }
 
+// A host whose folder lives in memory is told once the new table is on file, and only then.
+TEST_F(EnterHighScoreTest, TheHostKeepsTheNewTableOnceItIsWritten) {
+    std::string keptBytes;
+    hl::OnKeepWrittenFiles([&] { keptBytes = ReadBytes(kScoreFileName).value_or(""); });
+    Enter(7, {"ACE"});
+    EXPECT_EQ(hl::KeepWrittenFilesCalls(), 1);
+    EXPECT_EQ(keptBytes, "ACE\r\n7");
+
+    // A score that places nowhere writes nothing, so there is nothing to keep.
+    WriteBytes(kScoreFileName, TableBytes(Numbered({90, 80, 70, 60, 50, 49, 48, 47, 46, 40})));
+    Enter(40, {"NOT"});
+    EXPECT_EQ(hl::KeepWrittenFilesCalls(), 1);
+}
+
 TEST_F(EnterHighScoreTest, TheDialogStaysOpenUntilANameWithALetterComes) {
     Enter(12, {"", "   ", " A "});
     EXPECT_EQ(hl::NameDialogsShown(), 1);

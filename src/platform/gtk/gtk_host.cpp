@@ -667,6 +667,9 @@ void MessageBox(const char* text, const char* caption) {
     GiveFocusBack();
 }
 
+// The folder is on disk: a written file is kept already.
+void KeepWrittenFiles() {}
+
 bool ShowNameDialog(WindowHandle owner, NameDialogCommit commit) {
     if (owner == nullptr || owner->toplevel == nullptr) return false;
     GtkWidget* dialog = gtk_dialog_new();

@@ -54,6 +54,8 @@ struct State {
     std::deque<std::string> nameAnswers;
     int namesShown = 0;
     std::string programFolder;
+    int keepCalls = 0;
+    std::function<void()> onKeep;
 };
 
 State& S() {
@@ -95,6 +97,8 @@ void Reset(std::uint32_t startTick) {
     s.presented = 0;
     s.lastFrame = raster::Bitmap();
     s.boxes.clear();
+    s.keepCalls = 0;
+    s.onKeep = nullptr;
     s.nameAnswers.clear();
     s.namesShown = 0;
     s.programFolder.clear();
@@ -209,6 +213,14 @@ int NameDialogsShown() {
     return S().namesShown;
 }
 
+int KeepWrittenFilesCalls() {
+    return S().keepCalls;
+}
+
+void OnKeepWrittenFiles(std::function<void()> hook) {
+    S().onKeep = std::move(hook);
+}
+
 }  // namespace headless
 
 using headless::S;
@@ -294,6 +306,11 @@ void Present(WindowHandle, const raster::Bitmap& backBuffer) {
 void MessageBox(const char* text, const char* caption) {
     S().boxes.push_back({text, caption});
     if (S().onBox) S().onBox(S().boxes.back());
+}
+
+void KeepWrittenFiles() {
+    ++S().keepCalls;
+    if (S().onKeep) S().onKeep();
 }
 
 bool ShowNameDialog(WindowHandle owner, NameDialogCommit commit) {

@@ -67,6 +67,10 @@ const std::vector<ShownBox>& Boxes();
 // Called while a box is open (it is modal): a test can look at the game standing still.
 void OnBox(std::function<void(const ShownBox&)> hook);
 
+// How many times the game asked for the files it wrote to be kept, and a hook called each time.
+int KeepWrittenFilesCalls();
+void OnKeepWrittenFiles(std::function<void()> hook);
+
 // The name dialog: each scripted answer is one press of Enter with that text; the dialog closes
 // when the game accepts one, and the answers after it wait for the next dialog. Without a script
 // the dialog reports that it cannot be shown (false, no text offered); so does a dialog whose

@@ -404,6 +404,9 @@ void MessageBox(const char* text, const char* caption) {
     MessageBoxW(nullptr, Wide(text).c_str(), Wide(caption).c_str(), MB_OK);
 }
 
+// The folder is on disk: a written file is kept already.
+void KeepWrittenFiles() {}
+
 bool ShowNameDialog(WindowHandle owner, NameDialogCommit commit) {
     if (owner == nullptr || owner->hwnd == nullptr || !IsWindow(owner->hwnd)) return false;
     dialogCommit = commit;

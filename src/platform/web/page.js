@@ -1,0 +1,660 @@
+// The page side of the browser host (web_host.cpp calls it as Module.zentrixPage): the menu bar,
+// the play area's canvas, the boxes and the name dialog, the keyboard turned into the game's
+// messages and key state, and the current folder whose high-score table the browser keeps.
+'use strict';
+
+var Module = (function () {
+  // The game's message kinds, in the order of platform::MessageKind.
+  const Kind = { Paint: 0, Close: 1, KeyDown: 2, KeyUp: 3, Command: 4, MouseMove: 5, Other: 6 };
+  const kWidth = 634;
+  const kHeight = 436;
+  const kFolder = '/zentrix';
+  const kTable = kFolder + '/scores.dat';
+  const kNameLimit = 45;
+  const kCursorRoom = 2; // room for the text cursor behind the last character
+
+  const $ = (id) => document.getElementById(id);
+  const windowBox = $('window');
+  const menubar = $('menubar');
+  const canvas = $('screen');
+  const context = canvas.getContext('2d', { alpha: false });
+  const veil = $('veil');
+  const nameDialog = $('name-dialog');
+  const nameBox = $('name-box');
+  const nameEnter = $('name-enter');
+
+  // ---- Messages and the waits of the game's loops ----
+  const messages = [];
+  let wakers = [];
+  let ended = false;
+
+  function wake() {
+    const waiting = wakers;
+    wakers = [];
+    for (const resolve of waiting) resolve();
+  }
+
+  function queue(kind, code = 0, x = 0, y = 0) {
+    if (ended) return;
+    messages.push([kind, code, x, y]);
+    wake();
+  }
+
+  // ---- Keys: KeyboardEvent.code to the game's virtual-key codes (the Windows values) ----
+  const namedKeys = {
+    ControlLeft: 17, ControlRight: 17, ShiftLeft: 0x10, ShiftRight: 0x10,
+    Backspace: 0x08, Enter: 0x0d, NumpadEnter: 0x0d, Escape: 0x1b, Space: 0x20,
+    ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28,
+  };
+
+  // The key's place on the keyboard counts, not what it types: Shift, Caps Lock and the layout's
+  // letters change nothing, as with the Windows codes. 0 for a key the game has no code for.
+  function virtualKeyOf(code) {
+    if (/^Key[A-Z]$/.test(code)) return code.charCodeAt(3);
+    if (/^Digit[0-9]$/.test(code)) return code.charCodeAt(5);
+    return namedKeys[code] || 0;
+  }
+
+  const keys = new Map(); // virtual-key code -> { down, pressed since the last query }
+  const heldCodes = new Set(); // every key down now, the game's or not, by KeyboardEvent.code
+
+  function keyRecord(vk) {
+    let record = keys.get(vk);
+    if (!record) {
+      record = { down: false, pressed: false };
+      keys.set(vk, record);
+    }
+    return record;
+  }
+
+  // A key released while a menu, a box or another window has the keyboard never reaches the
+  // game, so it is released now, through the game's own key-up path.
+  function releaseHeldKeys() {
+    for (const [vk, record] of keys) {
+      if (!record.down) continue;
+      record.down = false;
+      queue(Kind.KeyUp, vk);
+    }
+    guardAgainstClosing(false);
+  }
+
+  // In a browser Ctrl with W, T or N closes or opens tabs before the page hears of it; while Ctrl
+  // is held for the game the browser asks before leaving.
+  function onBeforeUnload(event) {
+    event.preventDefault();
+    event.returnValue = '';
+  }
+  function guardAgainstClosing(on) {
+    if (on) window.addEventListener('beforeunload', onBeforeUnload);
+    else window.removeEventListener('beforeunload', onBeforeUnload);
+  }
+
+  let menuOpen = null; // the open menu's record
+  let nameDialogOpen = false;
+  const boxes = new Map(); // box number -> its dialog element
+  let nextBox = 1;
+
+  function gameHasKeyboard(event) {
+    if (ended || windowBox.hidden || menuOpen || nameDialogOpen || boxes.size > 0) return false;
+    const target = event.target;
+    return target === canvas || target === document.body || target === document.documentElement;
+  }
+
+  let altAlone = false;
+
+  window.addEventListener('keydown', (event) => {
+    heldCodes.add(event.code);
+    if (event.code === 'AltLeft' || event.code === 'AltRight') {
+      altAlone = !event.repeat || altAlone;
+      if (gameHasKeyboard(event)) event.preventDefault();
+      return;
+    }
+    altAlone = false;
+    if (event.code === 'F10' && !event.repeat && !ended && !nameDialogOpen) {
+      // The menu bar takes the keyboard, as F10 does on Windows.
+      event.preventDefault();
+      focusMenubar();
+      return;
+    }
+    if (!gameHasKeyboard(event)) return;
+    const vk = virtualKeyOf(event.code);
+    if (vk === 0) return;
+    event.preventDefault();
+    // Auto-repeat arrives as repeated key downs, as on the other hosts.
+    const record = keyRecord(vk);
+    record.down = true;
+    record.pressed = true;
+    if (vk === 17) guardAgainstClosing(true);
+    queue(Kind.KeyDown, vk);
+  });
+
+  window.addEventListener('keyup', (event) => {
+    heldCodes.delete(event.code);
+    heldAtNameOpen.delete(event.code);
+    if (event.code === 'AltLeft' || event.code === 'AltRight') {
+      // Alt pressed and released alone takes the menu bar.
+      if (altAlone && !ended && !nameDialogOpen && !menuOpen) {
+        event.preventDefault();
+        focusMenubar();
+      }
+      altAlone = false;
+      return;
+    }
+    const vk = virtualKeyOf(event.code);
+    const record = keys.get(vk);
+    // A key already released for the game was reported then.
+    if (!record || !record.down) return;
+    record.down = false;
+    if (vk === 17) guardAgainstClosing(false);
+    if (gameHasKeyboard(event)) event.preventDefault();
+    queue(Kind.KeyUp, vk);
+  });
+
+  // Another tab, another window: the keys held go up for the game.
+  window.addEventListener('blur', () => {
+    heldCodes.clear();
+    releaseHeldKeys();
+  });
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState !== 'visible') {
+      heldCodes.clear();
+      releaseHeldKeys();
+    }
+  });
+
+  function keyState(vk) {
+    const record = keys.get(vk);
+    if (!record) return 0;
+    const state = (record.down ? 0x8000 : 0) | (record.pressed ? 1 : 0);
+    record.pressed = false;
+    return state;
+  }
+
+  function focusGame() {
+    if (!ended && !windowBox.hidden) canvas.focus({ preventScroll: true });
+  }
+
+  // ---- The play area: its own pixels, scaled by the largest whole factor that fits ----
+  function fitPlayArea() {
+    const ratio = window.devicePixelRatio || 1;
+    const roomX = window.innerWidth - 16;
+    const roomY = window.innerHeight - menubar.offsetHeight - 16;
+    const factor = Math.max(1, Math.floor(Math.min((roomX * ratio) / kWidth, (roomY * ratio) / kHeight)));
+    canvas.style.width = (kWidth * factor) / ratio + 'px';
+    canvas.style.height = (kHeight * factor) / ratio + 'px';
+  }
+  window.addEventListener('resize', fitPlayArea);
+
+  canvas.addEventListener('mousemove', (event) => {
+    if (ended || menuOpen || nameDialogOpen) return;
+    const rect = canvas.getBoundingClientRect();
+    const x = Math.floor(((event.clientX - rect.left) * kWidth) / rect.width);
+    const y = Math.floor(((event.clientY - rect.top) * kHeight) / rect.height);
+    if (x >= 0 && y >= 0 && x < kWidth && y < kHeight) queue(Kind.MouseMove, 0, x, y);
+  });
+  canvas.addEventListener('mousedown', () => focusGame());
+
+  let frame = null; // the ImageData over the program's memory, made again when that moves
+  // When each of the last frames was presented, for bench/measure_web_frames.py.
+  const presentTimes = new Float64Array(4096);
+  let presents = 0;
+
+  function present(pixels, width, height) {
+    presentTimes[presents % presentTimes.length] = performance.now();
+    ++presents;
+    if (!frame || frame.data.buffer !== pixels.buffer || frame.data.byteOffset !== pixels.byteOffset ||
+        frame.width !== width || frame.height !== height) {
+      frame = new ImageData(pixels, width, height);
+    }
+    context.putImageData(frame, 0, 0);
+  }
+
+  // ---- The menu bar: the game's menus and items, built by the host from the game's list ----
+  const menus = [];
+  let building = null;
+
+  function menuPopup(text) {
+    const item = document.createElement('li');
+    item.setAttribute('role', 'none');
+    const title = document.createElement('button');
+    title.type = 'button';
+    title.className = 'menu-title';
+    title.textContent = text;
+    title.id = 'menu-' + text.toLowerCase().replace(/\W+/g, '-');
+    title.setAttribute('role', 'menuitem');
+    title.setAttribute('aria-haspopup', 'true');
+    title.setAttribute('aria-expanded', 'false');
+    title.tabIndex = menus.length === 0 ? 0 : -1;
+    const list = document.createElement('ul');
+    list.className = 'menu';
+    list.setAttribute('role', 'menu');
+    list.setAttribute('aria-labelledby', title.id);
+    list.hidden = true;
+    item.append(title, list);
+    menubar.append(item);
+    const menu = { title, list, items: [] };
+    menus.push(menu);
+    building = menu;
+
+    title.addEventListener('click', () => {
+      if (menuOpen === menu) closeMenu(true);
+      else openMenu(menu, false);
+    });
+    title.addEventListener('mouseenter', () => {
+      if (menuOpen && menuOpen !== menu) openMenu(menu, false);
+    });
+    title.addEventListener('keydown', (event) => {
+      const at = menus.indexOf(menu);
+      switch (event.key) {
+        case 'ArrowLeft':
+        case 'ArrowRight': {
+          const next = menus[(at + (event.key === 'ArrowLeft' ? menus.length - 1 : 1)) % menus.length];
+          if (menuOpen) openMenu(next, true);
+          else focusTitle(next);
+          break;
+        }
+        case 'ArrowDown':
+        case 'Enter':
+        case ' ':
+          openMenu(menu, true);
+          break;
+        case 'ArrowUp':
+          openMenu(menu, true, true);
+          break;
+        case 'Escape':
+          closeMenu(false);
+          focusGame();
+          break;
+        default:
+          return;
+      }
+      event.preventDefault();
+      event.stopPropagation();
+    });
+  }
+
+  function menuItem(text, id) {
+    const menu = building;
+    const item = document.createElement('li');
+    item.setAttribute('role', 'none');
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.textContent = text;
+    button.setAttribute('role', 'menuitem');
+    button.tabIndex = -1;
+    item.append(button);
+    menu.list.append(item);
+    menu.items.push(button);
+    button.addEventListener('click', () => {
+      closeMenu(false);
+      focusGame();
+      queue(Kind.Command, id);
+    });
+    // The pointer moved onto it: a menu that opens under a still pointer keeps the keyboard's.
+    button.addEventListener('pointermove', (event) => {
+      if (event.movementX !== 0 || event.movementY !== 0) button.focus({ preventScroll: true });
+    });
+    button.addEventListener('keydown', (event) => {
+      const items = menu.items;
+      const at = items.indexOf(button);
+      const menuAt = menus.indexOf(menu);
+      switch (event.key) {
+        case 'ArrowDown':
+          items[(at + 1) % items.length].focus();
+          break;
+        case 'ArrowUp':
+          items[(at + items.length - 1) % items.length].focus();
+          break;
+        case 'Home':
+          items[0].focus();
+          break;
+        case 'End':
+          items[items.length - 1].focus();
+          break;
+        case 'ArrowLeft':
+        case 'ArrowRight':
+          openMenu(menus[(menuAt + (event.key === 'ArrowLeft' ? menus.length - 1 : 1)) % menus.length], true);
+          break;
+        case 'Escape':
+          closeMenu(true);
+          break;
+        case 'Tab':
+          closeMenu(false);
+          return;
+        default:
+          return;
+      }
+      event.preventDefault();
+      event.stopPropagation();
+    });
+  }
+
+  function menuSeparator() {
+    // The bar's own separators show as nothing.
+    if (!building) return;
+    const item = document.createElement('li');
+    item.setAttribute('role', 'separator');
+    building.list.append(item);
+  }
+
+  function menuEnd() {
+    building = null;
+  }
+
+  function focusTitle(menu) {
+    for (const m of menus) m.title.tabIndex = m === menu ? 0 : -1;
+    menu.title.focus({ preventScroll: true });
+  }
+
+  function focusMenubar() {
+    if (menus.length === 0 || windowBox.hidden) return;
+    releaseHeldKeys();
+    focusTitle(menus[0]);
+  }
+
+  let menuWaiters = [];
+
+  // An open menu holds the game still and takes the keyboard, as the system's menu loop does.
+  function openMenu(menu, focusItem, last = false) {
+    if (ended) return;
+    if (menuOpen && menuOpen !== menu) closeMenu(false, true);
+    releaseHeldKeys();
+    menuOpen = menu;
+    menu.list.hidden = false;
+    menu.title.setAttribute('aria-expanded', 'true');
+    if (focusItem && menu.items.length > 0) menu.items[last ? menu.items.length - 1 : 0].focus();
+    else focusTitle(menu);
+  }
+
+  function closeMenu(focusItsTitle, switching = false) {
+    const menu = menuOpen;
+    if (!menu) return;
+    menuOpen = null;
+    menu.list.hidden = true;
+    menu.title.setAttribute('aria-expanded', 'false');
+    if (focusItsTitle) focusTitle(menu);
+    if (!switching) {
+      const waiting = menuWaiters;
+      menuWaiters = [];
+      for (const resolve of waiting) resolve();
+    }
+  }
+
+  function menuClosed() {
+    if (!menuOpen) return Promise.resolve();
+    return new Promise((resolve) => menuWaiters.push(resolve));
+  }
+
+  // A press anywhere else closes the open menu.
+  document.addEventListener('pointerdown', (event) => {
+    if (menuOpen && !menubar.contains(event.target)) closeMenu(false);
+  });
+  menubar.addEventListener('focusout', (event) => {
+    if (menuOpen && !menubar.contains(event.relatedTarget)) closeMenu(false);
+  });
+
+  // ---- Message boxes: caption, text and OK; the menu bar stays usable, as on Windows ----
+  function openBox(text, caption) {
+    releaseHeldKeys();
+    const number = nextBox++;
+    const box = document.createElement('dialog');
+    box.className = 'box message-box';
+    const title = document.createElement('h2');
+    title.className = 'caption';
+    title.id = 'box-caption-' + number;
+    title.textContent = caption;
+    const body = document.createElement('p');
+    body.className = 'box-text';
+    body.id = 'box-text-' + number;
+    body.textContent = text;
+    const ok = document.createElement('button');
+    ok.type = 'button';
+    ok.className = 'box-ok';
+    ok.textContent = 'OK';
+    box.setAttribute('aria-labelledby', title.id);
+    box.setAttribute('aria-describedby', body.id);
+    box.append(title, body, ok);
+    document.body.append(box);
+    ok.addEventListener('click', () => closeBox(number));
+    // A box with only OK closes with Escape too.
+    box.addEventListener('keydown', (event) => {
+      if (event.key === 'Escape') {
+        event.preventDefault();
+        closeBox(number);
+      }
+    });
+    boxes.set(number, box);
+    veil.hidden = false;
+    box.show();
+    ok.focus();
+    return number;
+  }
+
+  function closeBox(number) {
+    const box = boxes.get(number);
+    if (!box) return;
+    boxes.delete(number);
+    box.close();
+    box.remove();
+    const last = [...boxes.values()].pop();
+    if (last) last.querySelector('.box-ok').focus();
+    else {
+      veil.hidden = true;
+      focusGame();
+    }
+    wake();
+  }
+
+  function nextEvent() {
+    if (messages.length > 0 || ended) return Promise.resolve();
+    return new Promise((resolve) => wakers.push(resolve));
+  }
+
+  // ---- The name dialog, with the rules of the Windows box ----
+  // Windows-1252: 0x80 to 0x9F stand for these characters (null: no character); every other
+  // byte is the character of its number.
+  const highBytes = [
+    0x20ac, null, 0x201a, 0x0192, 0x201e, 0x2026, 0x2020, 0x2021, 0x02c6, 0x2030, 0x0160, 0x2039,
+    0x0152, null, 0x017d, null, null, 0x2018, 0x2019, 0x201c, 0x201d, 0x2022, 0x2013, 0x2014,
+    0x02dc, 0x2122, 0x0161, 0x203a, 0x0153, null, 0x017e, 0x0178,
+  ];
+
+  // The byte of a character, or -1 when the code page lacks it.
+  function byteOf(character) {
+    const c = character.codePointAt(0);
+    if (character.length !== 1) return -1;
+    if (c < 0x80 || (c >= 0xa0 && c <= 0xff)) return c;
+    const at = highBytes.indexOf(c);
+    return at < 0 ? -1 : 0x80 + at;
+  }
+
+  // The character as it goes into the box (upper case where the code page has it), or null.
+  function nameCharacter(typed) {
+    const c = typed.codePointAt(0);
+    if (c < 0x20 || (c >= 0x7f && c < 0xa0)) return null; // control characters
+    const upper = typed.toUpperCase();
+    if (byteOf(upper) >= 0) return upper;
+    return byteOf(typed) >= 0 ? typed : null;
+  }
+
+  const measure = document.createElement('canvas').getContext('2d');
+
+  // No more text than the box shows: it never scrolls.
+  function nameFits(text) {
+    const style = getComputedStyle(nameBox);
+    measure.font = style.font;
+    const room = nameBox.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    return measure.measureText(text).width + kCursorRoom <= room;
+  }
+
+  let acceptedName = '';
+  let heldAtNameOpen = new Set();
+  let enterWaiter = null;
+
+  nameBox.addEventListener('input', () => {
+    const typed = nameBox.value;
+    if (typed === acceptedName) return;
+    // What changed: the part between what both texts begin with and what both end with.
+    let start = 0;
+    while (start < acceptedName.length && start < typed.length && acceptedName[start] === typed[start]) ++start;
+    let endOld = acceptedName.length;
+    let endNew = typed.length;
+    while (endOld > start && endNew > start && acceptedName[endOld - 1] === typed[endNew - 1]) {
+      --endOld;
+      --endNew;
+    }
+    const before = typed.slice(0, start);
+    const after = typed.slice(endNew);
+    let kept = '';
+    for (const character of typed.slice(start, endNew)) {
+      const accepted = nameCharacter(character);
+      if (accepted === null) continue;
+      const candidate = before + kept + accepted + after;
+      if (candidate.length > kNameLimit || !nameFits(candidate)) break;
+      kept += accepted;
+    }
+    acceptedName = before + kept + after;
+    nameBox.value = acceptedName;
+    const caret = before.length + kept.length;
+    nameBox.setSelectionRange(caret, caret);
+  });
+
+  nameBox.addEventListener('keydown', (event) => {
+    // A key held when the dialog opened types nothing until it is released.
+    if (heldAtNameOpen.has(event.code)) {
+      event.preventDefault();
+      return;
+    }
+    if (event.key === 'Enter') {
+      event.preventDefault();
+      nameEnter.click();
+    }
+  });
+  nameEnter.addEventListener('keydown', (event) => {
+    if (heldAtNameOpen.has(event.code)) event.preventDefault();
+  });
+  // Only an accepted name ends the dialog: Escape does nothing.
+  nameDialog.addEventListener('cancel', (event) => event.preventDefault());
+  nameEnter.addEventListener('click', () => {
+    if (!enterWaiter) return;
+    const bytes = new Uint8Array([...nameBox.value].map(byteOf).filter((b) => b >= 0));
+    const resolve = enterWaiter;
+    enterWaiter = null;
+    resolve(bytes);
+  });
+
+  function openNameDialog() {
+    releaseHeldKeys();
+    closeMenu(false);
+    heldAtNameOpen = new Set(heldCodes);
+    acceptedName = '';
+    nameBox.value = '';
+    nameDialogOpen = true;
+    nameDialog.showModal();
+    nameBox.focus();
+  }
+
+  function nameEntered() {
+    return new Promise((resolve) => {
+      enterWaiter = resolve;
+    });
+  }
+
+  function closeNameDialog() {
+    nameDialogOpen = false;
+    enterWaiter = null;
+    if (nameDialog.open) nameDialog.close();
+    focusGame();
+  }
+
+  // ---- The current folder: its high-score table lives in the browser's IndexedDB ----
+  function keepOnlyTheTable(idbfs) {
+    // The pictures are the program's own and come with every load; only the table is kept.
+    const localSet = idbfs.getLocalSet;
+    idbfs.getLocalSet = (mount, callback) =>
+      localSet(mount, (error, set) => {
+        if (set) {
+          for (const path of Object.keys(set.entries)) {
+            if (path !== kTable) delete set.entries[path];
+          }
+        }
+        callback(error, set);
+      });
+  }
+
+  function openFolder() {
+    const FS = Module.FS;
+    const idbfs = FS.filesystems.IDBFS;
+    keepOnlyTheTable(idbfs);
+    FS.mkdir(kFolder);
+    FS.mount(idbfs, {}, kFolder);
+    FS.chdir(kFolder);
+    // The table is read before the title screen.
+    Module.addRunDependency('zentrix-scores');
+    FS.syncfs(true, (error) => {
+      if (error) console.warn('Zentrix!: the saved high-score table could not be read:', error);
+      Module.removeRunDependency('zentrix-scores');
+    });
+  }
+
+  let syncing = Promise.resolve();
+  function keepFiles() {
+    syncing = syncing.then(
+      () =>
+        new Promise((resolve) => {
+          Module.FS.syncfs(false, (error) => {
+            if (error) console.error('Zentrix!: the high-score table could not be kept:', error);
+            resolve();
+          });
+        }),
+    );
+    return syncing;
+  }
+
+  // ---- The window ----
+  function showWindow(title) {
+    document.title = title;
+    $('loading').hidden = true;
+    windowBox.hidden = false;
+    fitPlayArea();
+    focusGame();
+  }
+
+  function hidePointer() {
+    canvas.classList.add('no-pointer');
+  }
+
+  // Exit: the game is over and the page says so.
+  function end() {
+    ended = true;
+    closeMenu(false);
+    for (const number of [...boxes.keys()]) closeBox(number);
+    closeNameDialog();
+    guardAgainstClosing(false);
+    windowBox.hidden = true;
+    $('ended').hidden = false;
+    $('again').focus();
+    wake();
+  }
+  $('again').addEventListener('click', () => window.location.reload());
+
+  return {
+    preRun: [openFolder],
+    zentrixPage: {
+      menuPopup, menuItem, menuSeparator, menuEnd, showWindow, end,
+      takeMessage: () => messages.shift() || null,
+      menuOpen: () => menuOpen !== null,
+      menuClosed, keyState, hidePointer, present,
+      openBox, boxOpen: (number) => boxes.has(number), nextEvent,
+      openNameDialog, nameEntered, closeNameDialog, keepFiles,
+      // For the checks and the measurements.
+      presentTimes: () => {
+        const count = Math.min(presents, presentTimes.length);
+        const times = [];
+        for (let i = presents - count; i < presents; ++i) times.push(presentTimes[i % presentTimes.length]);
+        return times;
+      },
+      presents: () => presents,
+    },
+  };
+})();
