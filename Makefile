@@ -1,5 +1,5 @@
 # Zentrix: the commands of README.md.
-.PHONY: play test soak bench fuzz fuzz-seeds windows play-windows deb font assets screenshots clean
+.PHONY: play test soak bench fuzz fuzz-seeds windows play-windows web play-web deb font assets screenshots clean
 
 JOBS ?= $(shell nproc)
 NATIVE := build/native
@@ -20,7 +20,7 @@ play:
 test:
 	@bash scripts/install-deps.sh test
 	cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZENTRIX_WERROR=ON -DZENTRIX_SANITIZE=ON >/dev/null
-	ninja -C $(TESTBUILD) -j $(JOBS)
+	JOBS=$(JOBS) ninja -C $(TESTBUILD) -j $(JOBS)
 	cd $(TESTBUILD) && ctest --output-on-failure -j $(JOBS)
 
 # A long soak: FRAMES frames of random play from SEED (a new seed each time unless given), built
@@ -64,6 +64,21 @@ play-windows:
 	@bash scripts/install-deps.sh play-windows
 	bash scripts/build-windows.sh
 	bash scripts/play-windows.sh
+
+# The browser's program: build/web holds the page and all it loads (static files), built with
+# emscripten in build/web-build. play-web serves it on loopback and opens it in a browser.
+WEBSITE := build/web
+PORT ?= 8019
+web:
+	@bash scripts/install-deps.sh web
+	JOBS=$(JOBS) bash scripts/build-web.sh build/web-build $(WEBSITE)
+	@du -sh $(WEBSITE)
+
+play-web: web
+	@echo "Zentrix! in a browser: http://127.0.0.1:$(PORT)/ (Ctrl+C stops the server)"
+	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] && command -v xdg-open >/dev/null; then \
+	  (sleep 1; xdg-open http://127.0.0.1:$(PORT)/ >/dev/null 2>&1) & fi
+	python3 -m http.server --bind 127.0.0.1 --directory $(WEBSITE) $(PORT)
 
 # The Debian package, from a Release build with Debian's hardening flags.
 deb:

@@ -15,4 +15,4 @@ if [ ! -f "$build/build.ninja" ]; then
     -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DZENTRIX_TESTS=OFF -DZENTRIX_WEB_SITE="$(realpath -m "$site")" "$@" >/dev/null
 fi
-ninja -C "$build" -j "${JOBS:-2}" zentrix web_page
+ninja -C "$build" -j "${JOBS:-2}" zentrix web_page web_frame_bench

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing need; only what is missing, quietly.
-# Usage: install-deps.sh [play|test|windows|bench|deb|fuzz|soak]
+# Usage: install-deps.sh [play|test|windows|web|bench|deb|fuzz|soak]
 set -euo pipefail
 
 need=(cmake ninja-build g++ make pkg-config libgtk-3-dev fonts-dejavu-core)
@@ -8,7 +8,10 @@ need=(cmake ninja-build g++ make pkg-config libgtk-3-dev fonts-dejavu-core)
 case "${1:-play}" in
   test) need+=(libstb-dev libgtest-dev libbenchmark-dev xvfb xdotool libx11-dev libfreetype-dev
                g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip
-               dpkg-dev file lintian desktop-file-utils) ;;
+               dpkg-dev file lintian desktop-file-utils
+               emscripten chromium chromium-driver python3 python3-selenium) ;;
+  # The browser's program: emscripten builds it, python3's http.server serves it.
+  web) need+=(emscripten python3) ;;
   windows) need+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip) ;;
   play-windows) need+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip wine wine64) ;;
   bench) need+=(libstb-dev libbenchmark-dev libgtest-dev xvfb xdotool) ;;
