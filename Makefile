@@ -5,6 +5,7 @@ JOBS ?= $(shell nproc)
 NATIVE := build/native
 TESTBUILD := build/test
 DEBBUILD := build/deb
+WEBSITE := build/web
 RUN := run
 
 $(NATIVE)/build.ninja:
@@ -35,7 +36,7 @@ soak:
 	ASAN_OPTIONS=quarantine_size_mb=0 build/soak/tests/soak/soak --frames $(FRAMES) --seed $(SEED)
 
 # Only what the benchmarks need; each reports the median of five runs. Then the GTK present in a
-# real window under Xvfb.
+# real window under Xvfb, and the browser's program in headless Chromium.
 bench:
 	@bash scripts/install-deps.sh bench
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTRIX_TESTS=OFF \
@@ -46,6 +47,9 @@ bench:
 	  --benchmark_display_aggregates_only=true) | grep -v -E '_(mean|stddev)'; done
 	@echo "== the GTK present in the running game"
 	bash bench/measure_gtk_present.sh build/bench/src/platform/gtk/zentrix_frametime assets
+	@echo "== the browser's program in Chromium: frame period, and the heaviest frame in the page"
+	JOBS=$(JOBS) bash scripts/build-web.sh build/web-build $(WEBSITE)
+	/usr/bin/python3 bench/measure_web_frames.py $(WEBSITE) --heaviest build/web-build/bench-site
 
 # libFuzzer targets built with clang, ASan and UBSan, each run FUZZ_SECONDS (fuzz/CMakeLists.txt).
 FUZZ_SECONDS ?= 600
@@ -67,7 +71,6 @@ play-windows:
 
 # The browser's program: build/web holds the page and all it loads (static files), built with
 # emscripten in build/web-build. play-web serves it on loopback and opens it in a browser.
-WEBSITE := build/web
 PORT ?= 8019
 web:
 	@bash scripts/install-deps.sh web
@@ -102,11 +105,14 @@ assets:
 	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) make_assets
 	$(TESTBUILD)/tools/make_assets/make_assets assets packaging/icons
 
-# Redraws the pictures of README.md: the game played headless with a fixed seed.
+# Redraws the pictures of README.md: the game played headless with a fixed seed, and the page in
+# headless Chromium (docs/web.png).
 screenshots:
 	@bash scripts/install-deps.sh bench
 	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) screenshots
 	$(TESTBUILD)/tools/screenshots/screenshots assets docs
+	@$(MAKE) --no-print-directory web
+	/usr/bin/python3 tools/screenshots/web_screenshot.py $(WEBSITE) docs/web.png
 
 # Regenerates the hand-made seeds of the BMP fuzz target.
 fuzz-seeds:

@@ -14,7 +14,8 @@ case "${1:-play}" in
   web) need+=(emscripten python3) ;;
   windows) need+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip) ;;
   play-windows) need+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip wine wine64) ;;
-  bench) need+=(libstb-dev libbenchmark-dev libgtest-dev xvfb xdotool) ;;
+  bench) need+=(libstb-dev libbenchmark-dev libgtest-dev xvfb xdotool
+                emscripten chromium chromium-driver python3 python3-selenium) ;;
   soak) need+=(libbenchmark-dev libgtest-dev) ;;
   # CPack's DEB generator: dpkg-shlibdeps finds the dependencies, file tells it the programs.
   deb) need+=(dpkg-dev file) ;;
