@@ -109,7 +109,10 @@ inline int RunAll() {
 
 #define ZX_BENCH_CAT2(a, b) a##b
 #define ZX_BENCH_CAT(a, b) ZX_BENCH_CAT2(a, b)
-#define BENCHMARK(fn) \
-    static ::benchmark::Registered* ZX_BENCH_CAT(registered_, __LINE__) = ::benchmark::Register(#fn, fn)
-#define BENCHMARK_MAIN() \
-    int main() { return ::benchmark::RunAll(); }
+#define BENCHMARK(fn)                                                     \
+    static ::benchmark::Registered* ZX_BENCH_CAT(registered_, __LINE__) = \
+        ::benchmark::Register(#fn, fn)
+#define BENCHMARK_MAIN()              \
+    int main() {                      \
+        return ::benchmark::RunAll(); \
+    }

@@ -151,15 +151,15 @@ var Module = (function () {
   });
 
   // Another tab, another window: the keys held go up for the game.
-  window.addEventListener('blur', () => {
+  // Their key-ups may never come, so from here every key starts afresh.
+  function forgetKeyboard() {
     heldCodes.clear();
+    heldAtNameOpen.clear();
     releaseHeldKeys();
-  });
+  }
+  window.addEventListener('blur', forgetKeyboard);
   document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState !== 'visible') {
-      heldCodes.clear();
-      releaseHeldKeys();
-    }
+    if (document.visibilityState !== 'visible') forgetKeyboard();
   });
 
   function keyState(vk) {
@@ -389,8 +389,17 @@ var Module = (function () {
   document.addEventListener('pointerdown', (event) => {
     if (menuOpen && !menubar.contains(event.target)) closeMenu(false);
   });
+  // The keyboard leaves the bar: its menu closes. Not while a press on the bar is under way, as
+  // where clicking does not focus a button the press itself takes the focus away first.
+  let pressOnBar = false;
+  menubar.addEventListener('pointerdown', () => {
+    pressOnBar = true;
+  });
+  window.addEventListener('pointerup', () => {
+    pressOnBar = false;
+  });
   menubar.addEventListener('focusout', (event) => {
-    if (menuOpen && !menubar.contains(event.relatedTarget)) closeMenu(false);
+    if (menuOpen && !pressOnBar && !menubar.contains(event.relatedTarget)) closeMenu(false);
   });
 
   // ---- Message boxes: caption, text and OK; the menu bar stays usable, as on Windows ----

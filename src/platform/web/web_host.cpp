@@ -118,8 +118,8 @@ bool PeekMessage(Message& message) {
     if (PageMenuOpen() != 0) PageWhileMenuOpen();
     int fields[4] = {};
     if (PageTakeMessage(fields) == 0) return false;
-    message = Message::Of(static_cast<MessageKind>(fields[0]), static_cast<std::uint32_t>(fields[1]),
-                          fields[2], fields[3]);
+    message = Message::Of(static_cast<MessageKind>(fields[0]),
+                          static_cast<std::uint32_t>(fields[1]), fields[2], fields[3]);
     return true;
 }
 
@@ -166,7 +166,8 @@ void Present(WindowHandle window, const raster::Bitmap& backBuffer) {
 
 void MessageBox(const char* text, const char* caption) {
     // The page shows UTF-8; the game's texts are bytes of the code page.
-    const int box = PageOpenBox(Windows1252ToUtf8(text).c_str(), Windows1252ToUtf8(caption).c_str());
+    const int box =
+        PageOpenBox(Windows1252ToUtf8(text).c_str(), Windows1252ToUtf8(caption).c_str());
     // The box has no owner, so the menu bar stays usable meanwhile: its commands are delivered
     // from here, as the system's own modal loop does.
     while (PageBoxOpen(box) != 0) {
