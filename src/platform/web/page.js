@@ -9,7 +9,9 @@ var Module = (function () {
   const kWidth = 634;
   const kHeight = 436;
   const kFolder = '/zentrix';
-  const kTable = kFolder + '/scores.dat';
+  // The files of the folder that the browser keeps: the high-score table, and the bytes of a
+  // damaged one that the game set aside.
+  const kKept = [kFolder + '/scores.dat', kFolder + '/scores.dat.bad'];
   const kNameLimit = 45;
   const kCursorRoom = 2; // room for the text cursor behind the last character
 
@@ -578,13 +580,14 @@ var Module = (function () {
 
   // ---- The current folder: its high-score table lives in the browser's IndexedDB ----
   function keepOnlyTheTable(idbfs) {
-    // The pictures are the program's own and come with every load; only the table is kept.
+    // The pictures are the program's own and come with every load, and a save's lock and
+    // temporary file live only while it runs: only the table is kept.
     const localSet = idbfs.getLocalSet;
     idbfs.getLocalSet = (mount, callback) =>
       localSet(mount, (error, set) => {
         if (set) {
           for (const path of Object.keys(set.entries)) {
-            if (path !== kTable) delete set.entries[path];
+            if (!kKept.includes(path)) delete set.entries[path];
           }
         }
         callback(error, set);
