@@ -1,11 +1,12 @@
 #!/usr/bin/python3
-"""The browser's program played in Debian's Chromium, headless, served from loopback:
-the title screen on the canvas; the menus opened by mouse and by keyboard, each help box and the
-High Scores box; G held starts a wave with aliens and their health bars; a key held while the
-page loses the focus is released; the name dialog's rules on the host alone; a whole game with G
-held (and the desktop's key repeat) ends in the name dialog with an empty box, "ace" shows as
-"ACE", and scores.dat holds ACE, CR, LF and the score; after a reload Game > High Scores shows
-"1. ACE"; Exit leaves a page that says so and starts again; and the console shows no error.
+"""The browser's program played in Debian's Chromium, headless, served from loopback: the title
+screen on the canvas; the play area grown by whole factors; the menus opened by mouse and by
+keyboard, each help box and the High Scores box; G held starts a wave with aliens and their
+health bars; the pointer hidden over the play area; a key held while the page loses the focus is
+released; the name dialog's rules on the host alone; a whole game with G held (and the desktop's
+key repeat) ends in the name dialog with an empty box, "ace" shows as "ACE", and scores.dat
+holds ACE, CR, LF and the score; after a reload Game > High Scores shows "1. ACE"; Exit leaves a
+page that says so and starts again; and the console shows no error.
 
 Usage: web_check.py SITE_DIR SHOT_CHECK ASSETS_DIR [WORK_DIR]
 """
@@ -124,6 +125,19 @@ HELP_BOXES = {
 }
 
 
+def scaling(driver):
+    step("the play area grows by whole factors, its pixels crisp")
+    canvas = driver.find_element(By.ID, "screen")
+    size = lambda: js(driver, "const r = document.getElementById('screen').getBoundingClientRect();"
+                              "return [r.width * devicePixelRatio, r.height * devicePixelRatio];")
+    assert size() == [CLIENT_W, CLIENT_H], "the play area is %s at the start" % size()
+    assert canvas.value_of_css_property("image-rendering") == "pixelated"
+    driver.set_window_size(1500, 1200)
+    wait_for("the play area twice as large", lambda: size() == [2 * CLIENT_W, 2 * CLIENT_H], 10)
+    driver.set_window_size(900, 700)
+    wait_for("the play area as it was", lambda: size() == [CLIENT_W, CLIENT_H], 10)
+
+
 def menus_and_boxes(driver):
     step("the menus by mouse, in the game's order and words")
     driver.find_element(By.ID, "menu-game").click()
@@ -198,6 +212,11 @@ def play(driver):
     print("  ", found.strip())
     ActionChains(driver).key_up("g").perform()
 
+    step("the pointer is kept out of the play area: hidden over it")
+    ActionChains(driver).move_to_element_with_offset(canvas, 20, 40).move_by_offset(30, 30).perform()
+    wait_for("the pointer hidden", lambda: js(
+        driver, "return getComputedStyle(document.getElementById('screen')).cursor;") == "none", 5)
+
     step("a key held when the page loses the focus is released")
     ActionChains(driver).key_down("d").perform()
     wait_for("D down", lambda: js(driver, "return Module.zentrixPage.keyState(0x44) & 0x8000;"), 5)
@@ -266,6 +285,8 @@ def whole_game(driver, url):
     assert re.fullmatch(rb"ACE\r\n(0|-?[1-9][0-9]*)", table), "scores.dat holds %r" % table
     score = table[5:].decode()
     print("   scores.dat holds ACE, CR, LF,", score)
+    # G was pressed on the title screen, which drops presses: only its repeats fired in play.
+    assert int(score) > 0, "the held G's repeats never reached the game as key presses"
 
     step('after a reload Game > High Scores shows "1. ACE"')
     keep_console(driver)
@@ -299,6 +320,7 @@ def main():
         title_screen(driver)
         icon = js(driver, "return document.querySelector('link[rel=icon]').href;")
         assert icon.endswith("zentrix.png"), icon
+        scaling(driver)
         menus_and_boxes(driver)
         play(driver)
         name_dialog_rules(driver)
