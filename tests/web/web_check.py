@@ -90,7 +90,8 @@ def menu_items(driver, menu):
 
 
 def open_box(driver):
-    boxes = [b for b in driver.find_elements(By.CSS_SELECTOR, "dialog.message-box") if b.is_displayed()]
+    boxes = [b for b in driver.find_elements(By.CSS_SELECTOR, "dialog.message-box")
+             if b.is_displayed()]
     return boxes[-1] if boxes else None
 
 
@@ -108,6 +109,13 @@ def close_box(driver, box, by_key=False):
     else:
         box.find_element(By.CLASS_NAME, "box-ok").click()
     wait_for("the box to close", lambda: open_box(driver) is None, 10)
+
+
+def close_box_only(driver, box):
+    count = len(driver.find_elements(By.CSS_SELECTOR, "dialog.message-box"))
+    box.find_element(By.CLASS_NAME, "box-ok").click()
+    wait_for("the box to close", lambda: len(
+        driver.find_elements(By.CSS_SELECTOR, "dialog.message-box")) == count - 1, 10)
 
 
 def choose(driver, menu, item):
@@ -141,7 +149,8 @@ def scaling(driver):
 def menus_and_boxes(driver):
     step("the menus by mouse, in the game's order and words")
     driver.find_element(By.ID, "menu-game").click()
-    assert menu_items(driver, "menu-game") == ["New Game", "High Scores", "Exit"], menu_items(driver, "menu-game")
+    items = menu_items(driver, "menu-game")
+    assert items == ["New Game", "High Scores", "Exit"], "the Game menu holds %s" % items
     web_page.page_bmp(driver, os.path.join(work, "menu-game.bmp"))
     # An open menu holds the game still.
     before = presents(driver)
@@ -151,7 +160,8 @@ def menus_and_boxes(driver):
     assert menu_items(driver, "menu-game") == [], "Escape left the menu open"
     wait_for("the game to go on", lambda: presents(driver) > before + 5, 10)
     driver.find_element(By.ID, "menu-help").click()
-    assert menu_items(driver, "menu-help") == ["Controls", "LimitBreak Help", "Upgrade Help"], menu_items(driver, "menu-help")
+    items = menu_items(driver, "menu-help")
+    assert items == ["Controls", "LimitBreak Help", "Upgrade Help"], "the Help menu holds %s" % items
     driver.find_element(By.ID, "menu-help").click()
     assert menu_items(driver, "menu-help") == [], "a second click left the menu open"
 
@@ -159,13 +169,23 @@ def menus_and_boxes(driver):
     for caption, (first, lines, line) in HELP_BOXES.items():
         choose(driver, "menu-help", caption)
         box, text = box_shown(driver, caption)
-        assert text.split("\n")[0] == first and len(text.split("\n")) == lines and line in text.split("\n"), \
+        shown = text.split("\n")
+        assert shown[0] == first and len(shown) == lines and line in shown, \
             "the %s box shows %r" % (caption, text)
         web_page.page_bmp(driver, os.path.join(work, "box-%s.bmp" % caption.split()[0].lower()))
         before = presents(driver)
         time.sleep(0.4)
         assert presents(driver) == before, "the game ran on under the %s box" % caption
         close_box(driver, box, by_key=caption == "Upgrade Help")
+
+    step("a box leaves the menu bar usable, as on Windows: a second box over the first")
+    choose(driver, "menu-help", "Controls")
+    first, _ = box_shown(driver, "Controls")
+    choose(driver, "menu-help", "Upgrade Help")
+    second, _ = box_shown(driver, "Upgrade Help")
+    close_box_only(driver, second)
+    assert open_box(driver) == first, "closing the second box did not leave the first"
+    close_box(driver, first)
 
     step("the menus by keyboard: F10, arrows, Enter and Escape")
     ActionChains(driver).send_keys(Keys.F10).perform()
@@ -174,12 +194,14 @@ def menus_and_boxes(driver):
     ActionChains(driver).send_keys(Keys.ARROW_DOWN).perform()
     assert menu_items(driver, "menu-game") == ["New Game", "High Scores", "Exit"]
     ActionChains(driver).send_keys(Keys.ARROW_RIGHT).perform()
-    assert menu_items(driver, "menu-help") and not menu_items(driver, "menu-game"), "Right did not reach Help"
+    assert menu_items(driver, "menu-help") and not menu_items(driver, "menu-game"), \
+        "Right did not reach Help"
     ActionChains(driver).send_keys(Keys.ARROW_DOWN, Keys.ENTER).perform()
     box, text = box_shown(driver, "LimitBreak Help")
     close_box(driver, box)
     ActionChains(driver).send_keys(Keys.F10, Keys.ARROW_DOWN, Keys.ESCAPE, Keys.ESCAPE).perform()
-    assert menu_items(driver, "menu-game") == [] and js(driver, "return document.activeElement.id;") == "screen", \
+    focused = js(driver, "return document.activeElement.id;")
+    assert menu_items(driver, "menu-game") == [] and focused == "screen", \
         "Escape did not give the keyboard back to the play area"
 
     step("High Scores with no table yet")
@@ -213,7 +235,8 @@ def play(driver):
     ActionChains(driver).key_up("g").perform()
 
     step("the pointer is kept out of the play area: hidden over it")
-    ActionChains(driver).move_to_element_with_offset(canvas, 20, 40).move_by_offset(30, 30).perform()
+    ActionChains(driver).move_to_element_with_offset(canvas, 20, 40).move_by_offset(30, 30) \
+        .perform()
     wait_for("the pointer hidden", lambda: js(
         driver, "return getComputedStyle(document.getElementById('screen')).cursor;") == "none", 5)
 
@@ -221,7 +244,8 @@ def play(driver):
     ActionChains(driver).key_down("d").perform()
     wait_for("D down", lambda: js(driver, "return Module.zentrixPage.keyState(0x44) & 0x8000;"), 5)
     js(driver, "window.dispatchEvent(new Event('blur'));")
-    assert js(driver, "return Module.zentrixPage.keyState(0x44);") == 0, "D stayed down after the blur"
+    assert js(driver, "return Module.zentrixPage.keyState(0x44);") == 0, \
+        "D stayed down after the blur"
     ActionChains(driver).key_up("d").perform()
 
 
@@ -231,7 +255,8 @@ def name_dialog_rules(driver):
 
     def entered(text):
         js(driver, "window.zxEntered = null; Module.zentrixPage.openNameDialog();"
-                   "Module.zentrixPage.nameEntered().then((b) => { window.zxEntered = Array.from(b); });")
+                   "Module.zentrixPage.nameEntered()"
+                   "  .then((b) => { window.zxEntered = Array.from(b); });")
         assert driver.find_element(By.ID, "name-dialog").is_displayed(), "the dialog did not open"
         box.send_keys(text)
         ActionChains(driver).send_keys(Keys.ESCAPE).perform()
@@ -250,7 +275,8 @@ def name_dialog_rules(driver):
     print("   the box took 'AB C' and %d X" % xs)
     # Bytes of the Windows code page, upper case where it has it; the Greek omega stays out.
     value, sent = entered("éÿ€Ωa")
-    assert value == "ÉŸ€A" and sent == b"\xc9\x9f\x80A", "the box took %r and sent %r" % (value, sent)
+    assert value == "ÉŸ€A" and sent == b"\xc9\x9f\x80A", \
+        "the box took %r and sent %r" % (value, sent)
 
 
 def whole_game(driver, url):
@@ -281,7 +307,8 @@ def whole_game(driver, url):
     box.send_keys(Keys.ENTER)
     wait_for("the dialog to close", lambda: not dialog.is_displayed(), 10)
     table = bytes(wait_for("scores.dat", lambda: js(
-        driver, "try { return Array.from(Module.FS.readFile('scores.dat')); } catch (e) { return null; }"), 10))
+        driver, "try { return Array.from(Module.FS.readFile('scores.dat')); }"
+                "catch (e) { return null; }"), 10))
     assert re.fullmatch(rb"ACE\r\n(0|-?[1-9][0-9]*)", table), "scores.dat holds %r" % table
     score = table[5:].decode()
     print("   scores.dat holds ACE, CR, LF,", score)
@@ -304,7 +331,8 @@ def whole_game(driver, url):
 def exit_and_again(driver):
     step("Game > Exit leaves a page that says so; Start again plays again")
     choose(driver, "menu-game", "Exit")
-    ended = wait_for("the ended page", lambda: driver.find_element(By.ID, "ended").is_displayed(), 10)
+    ended = wait_for("the ended page",
+                     lambda: driver.find_element(By.ID, "ended").is_displayed(), 10)
     assert ended and "Zentrix! has ended." in driver.find_element(By.ID, "ended").text
     assert not driver.find_element(By.ID, "window").is_displayed(), "the game's window stayed"
     count = presents(driver)

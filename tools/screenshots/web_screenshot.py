@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """docs/web.png: the browser's program in Debian's Chromium, headless, served from loopback, a
-few waves into play with the missiles firing, at the moment with the most aliens in sight, the page's menu bar above the play area.
+few waves into play with the missiles firing, at the moment with the most aliens in sight, the
+page's menu bar above the play area.
 
 Usage: web_screenshot.py SITE_DIR OUT.png
 """
@@ -12,7 +13,8 @@ import time
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests", "web"))
+here = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(here, "..", "..", "tests", "web"))
 import web_page  # noqa: E402
 from web_page import wait_for  # noqa: E402
 
@@ -35,7 +37,8 @@ with web_page.served(os.path.abspath(site)) as url, web_page.chromium(700, 660) 
             "  .getImageData(0, 0, 634, 420).data; let n = 0;"
             "for (let i = 0; i < d.length; i += 4) {"
             "  const r = d[i], g = d[i + 1], b = d[i + 2];"
-            "  if (b === 0 && ((r === 0 && g === 255) || (r === 255 && (g === 175 || g === 0)))) ++n; }"
+            "  if (b === 0 && ((r === 0 && g === 255) || (r === 255 && (g === 175 || g === 0))))"
+            "    ++n; }"
             "return n;")
         if bars > best:
             best, shot = bars, driver.get_screenshot_as_png()

@@ -181,7 +181,8 @@ var Module = (function () {
     const ratio = window.devicePixelRatio || 1;
     const roomX = window.innerWidth - 16;
     const roomY = window.innerHeight - menubar.offsetHeight - 16;
-    const factor = Math.max(1, Math.floor(Math.min((roomX * ratio) / kWidth, (roomY * ratio) / kHeight)));
+    const fits = Math.min((roomX * ratio) / kWidth, (roomY * ratio) / kHeight);
+    const factor = Math.max(1, Math.floor(fits));
     canvas.style.width = (kWidth * factor) / ratio + 'px';
     canvas.style.height = (kHeight * factor) / ratio + 'px';
   }
@@ -204,8 +205,9 @@ var Module = (function () {
   function present(pixels, width, height) {
     presentTimes[presents % presentTimes.length] = performance.now();
     ++presents;
-    if (!frame || frame.data.buffer !== pixels.buffer || frame.data.byteOffset !== pixels.byteOffset ||
-        frame.width !== width || frame.height !== height) {
+    if (!frame || frame.data.buffer !== pixels.buffer ||
+        frame.data.byteOffset !== pixels.byteOffset || frame.width !== width ||
+        frame.height !== height) {
       frame = new ImageData(pixels, width, height);
     }
     context.putImageData(frame, 0, 0);
@@ -246,11 +248,10 @@ var Module = (function () {
       if (menuOpen && menuOpen !== menu) openMenu(menu, false);
     });
     title.addEventListener('keydown', (event) => {
-      const at = menus.indexOf(menu);
       switch (event.key) {
         case 'ArrowLeft':
         case 'ArrowRight': {
-          const next = menus[(at + (event.key === 'ArrowLeft' ? menus.length - 1 : 1)) % menus.length];
+          const next = beside(menu, event.key === 'ArrowLeft' ? -1 : 1);
           if (menuOpen) openMenu(next, true);
           else focusTitle(next);
           break;
@@ -299,7 +300,6 @@ var Module = (function () {
     button.addEventListener('keydown', (event) => {
       const items = menu.items;
       const at = items.indexOf(button);
-      const menuAt = menus.indexOf(menu);
       switch (event.key) {
         case 'ArrowDown':
           items[(at + 1) % items.length].focus();
@@ -315,7 +315,7 @@ var Module = (function () {
           break;
         case 'ArrowLeft':
         case 'ArrowRight':
-          openMenu(menus[(menuAt + (event.key === 'ArrowLeft' ? menus.length - 1 : 1)) % menus.length], true);
+          openMenu(beside(menu, event.key === 'ArrowLeft' ? -1 : 1), true);
           break;
         case 'Escape':
           closeMenu(true);
@@ -341,6 +341,11 @@ var Module = (function () {
 
   function menuEnd() {
     building = null;
+  }
+
+  // The menu left (-1) or right (1) of this one, round the bar.
+  function beside(menu, step) {
+    return menus[(menus.indexOf(menu) + step + menus.length) % menus.length];
   }
 
   function focusTitle(menu) {
@@ -494,7 +499,8 @@ var Module = (function () {
   function nameFits(text) {
     const style = getComputedStyle(nameBox);
     measure.font = style.font;
-    const room = nameBox.clientWidth - parseFloat(style.paddingLeft) - parseFloat(style.paddingRight);
+    const padding = parseFloat(style.paddingLeft) + parseFloat(style.paddingRight);
+    const room = nameBox.clientWidth - padding;
     return measure.measureText(text).width + kCursorRoom <= room;
   }
 
@@ -507,7 +513,10 @@ var Module = (function () {
     if (typed === acceptedName) return;
     // What changed: the part between what both texts begin with and what both end with.
     let start = 0;
-    while (start < acceptedName.length && start < typed.length && acceptedName[start] === typed[start]) ++start;
+    while (start < acceptedName.length && start < typed.length &&
+           acceptedName[start] === typed[start]) {
+      ++start;
+    }
     let endOld = acceptedName.length;
     let endNew = typed.length;
     while (endOld > start && endNew > start && acceptedName[endOld - 1] === typed[endNew - 1]) {
@@ -663,7 +672,9 @@ var Module = (function () {
       presentTimes: () => {
         const count = Math.min(presents, presentTimes.length);
         const times = [];
-        for (let i = presents - count; i < presents; ++i) times.push(presentTimes[i % presentTimes.length]);
+        for (let i = presents - count; i < presents; ++i) {
+          times.push(presentTimes[i % presentTimes.length]);
+        }
         return times;
       },
       presents: () => presents,
