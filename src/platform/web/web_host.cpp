@@ -26,6 +26,15 @@ constexpr int kClientWidth = 634;
 constexpr int kClientHeight = 436;
 constexpr int kNameLimit = 45;
 
+// page.js numbers the message kinds so.
+static_assert(static_cast<int>(MessageKind::Paint) == 0 &&
+              static_cast<int>(MessageKind::Close) == 1 &&
+              static_cast<int>(MessageKind::KeyDown) == 2 &&
+              static_cast<int>(MessageKind::KeyUp) == 3 &&
+              static_cast<int>(MessageKind::Command) == 4 &&
+              static_cast<int>(MessageKind::MouseMove) == 5 &&
+              static_cast<int>(MessageKind::Other) == 6);
+
 Window theWindow;
 // The frame in the canvas's byte order (red, green, blue, alpha), handed to the page in place.
 std::vector<std::uint32_t> canvasPixels;
