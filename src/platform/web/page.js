@@ -589,8 +589,7 @@ var Module = (function () {
 
   // ---- The current folder: its high-score table lives in the browser's IndexedDB ----
   function keepOnlyTheTable(idbfs) {
-    // The pictures are the program's own and come with every load, and a save's lock and
-    // temporary file live only while it runs: only the table is kept.
+    // A save's lock and temporary file live only while it runs: only the table is kept.
     const localSet = idbfs.getLocalSet;
     idbfs.getLocalSet = (mount, callback) =>
       localSet(mount, (error, set) => {

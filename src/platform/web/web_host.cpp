@@ -203,4 +203,10 @@ bool ShowNameDialog(WindowHandle owner, NameDialogCommit commit) {
     return true;
 }
 
+// The program's own folder in its file system: the pictures, preloaded from zentrix.data. The
+// current folder is the player's, with the high-score table.
+std::string ProgramFolder() {
+    return "/pictures/";
+}
+
 }  // namespace platform
