@@ -1,13 +1,15 @@
 // Whole game frames (erase, update, draw, present) on the headless host, against a plain copy of
 // the back buffer: the heaviest frame the game can show (wave 40 in sight, the missile barrage's
 // 105 missiles each marking its target, a squadron of twelve wingmen firing linked lasers, and
-// about 90 cover-fire shots still climbing) and a busy frame of ordinary play. Run from the
+// about 90 cover-fire shots still climbing, none of them hitting within the frame) and a busy
+// frame of ordinary play. Run from the
 // folder of pictures, as `make bench` does.
 
 #include <benchmark/benchmark.h>
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "app/game_flow.h"
@@ -32,6 +34,15 @@ constexpr int kCoverShots = 90;
 constexpr int kLaserPairsPerWingman = 3;  // a pair every 16 frames, each living about 20
 constexpr int kAlienShots = 30;           // 40 aliens fire about 25 a second, each lives 1.3 s
 
+// The scene keeps the aliens in a band at the top and everything the player's side fires below
+// it, so that no projectile hits within the measured frame: a projectile that hits is spent and
+// never drawn, and an alien that dies clears the whole back buffer. The frame measured is the
+// one where everything is drawn.
+constexpr int kAlienBandBottom = 120;  // the lowest alien's top row
+constexpr int kFireTop = 190;          // the highest projectile's top row, after its move
+constexpr int kFrontRowY = 330;
+constexpr int kRearRowY = 390;
+
 struct Scene {
     std::vector<Alien> aliens;
 };
@@ -52,7 +63,7 @@ Scene Launch() {
     for (int i = 0; i < kWave; ++i) {
         scene.aliens.emplace_back();
         scene.aliens.back().Place(theCanvas, RandomInRange(0, area.right - 41),
-                                  RandomInRange(0, area.bottom - 120));
+                                  RandomInRange(0, kAlienBandBottom));
     }
     return scene;
 }
@@ -71,9 +82,10 @@ void Restore(const Scene& scene) {
     playerShip.limitBreakKind = SquadronS42;
     playerShip.limitBreakStep = 1;
     playerShip.ClearProjectiles();
+    // Missiles start at rest and cover-fire shots climb 7 pixels a frame: both from kFireTop + 7.
     for (int i = 0; i < kMissiles; ++i) {
         auto missile = std::make_unique<HomingMissile>(theCanvas, RandomInRange(0, area.right - 21),
-                                                       RandomInRange(20, area.bottom));
+                                                       RandomInRange(kFireTop + 28, area.bottom));
         missile->headingFrame = i % 36;
         missile->targetIndex = i % kWave;
         missile->targetCountSeen = kWave;
@@ -81,8 +93,9 @@ void Restore(const Scene& scene) {
         playerShip.projectiles.push_back(std::move(missile));
     }
     for (int i = 0; i < kCoverShots; ++i) {
-        playerShip.projectiles.push_back(std::make_unique<RepeaterShot>(
-            theCanvas, RandomInRange(0, area.right - 7), RandomInRange(0, area.bottom + 7), false));
+        playerShip.projectiles.push_back(
+            std::make_unique<RepeaterShot>(theCanvas, RandomInRange(0, area.right - 7),
+                                           RandomInRange(kFireTop + 7, area.bottom + 7), false));
     }
 
     for (int i = 0; i < kAlienShots; ++i) {
@@ -91,7 +104,8 @@ void Restore(const Scene& scene) {
             theCanvas, static_cast<int>(alien.x) + 20, static_cast<int>(alien.y) + 18));
     }
 
-    // Both rows in sight, each wingman with its lasers in flight above it.
+    // Both rows in sight, each wingman with its lasers in flight above it; a laser climbs 12
+    // pixels a frame.
     auto place = [](std::vector<Ship>& row, int y) {
         for (Ship& wingman : row) {
             wingman.y = y;
@@ -105,8 +119,31 @@ void Restore(const Scene& scene) {
             }
         }
     };
-    place(playerShip.frontRow, 170);
-    place(playerShip.rearRow, 260);
+    place(playerShip.frontRow, kFrontRowY);
+    place(playerShip.rearRow, kRearRowY);
+}
+
+// What one frame of the scene spent: aliens' health (every hit takes some), projectiles and alien
+// shots that are gone, the ship's shields. Any of it means the scene no longer measures the frame
+// where everything is drawn.
+std::string Spent(const Scene& scene) {
+    Restore(scene);
+    std::size_t projectiles = playerShip.projectiles.size();
+    for (const Ship& w : playerShip.frontRow) projectiles += w.projectiles.size();
+    for (const Ship& w : playerShip.rearRow) projectiles += w.projectiles.size();
+    const std::size_t shots = alienShotList.size();
+    GameFrame();
+    std::size_t after = playerShip.projectiles.size();
+    for (const Ship& w : playerShip.frontRow) after += w.projectiles.size();
+    for (const Ship& w : playerShip.rearRow) after += w.projectiles.size();
+    int health = 0;
+    for (const Alien& a : alienList) health += Alien::kFullHealth - a.health;
+    std::string spent;
+    if (alienList.size() != scene.aliens.size() || health != 0) spent += " aliens hit;";
+    if (after < projectiles) spent += " projectiles spent;";
+    if (alienShotList.size() < shots) spent += " alien shots spent;";
+    if (playerShip.shields != kMaxShields) spent += " the ship hit;";
+    return spent;
 }
 
 void BM_HeaviestFrame(benchmark::State& state) {
@@ -114,6 +151,9 @@ void BM_HeaviestFrame(benchmark::State& state) {
     Restore(scene);
     if (!playerShip.bitmap || !HomingMissile::Picture()) {
         state.SkipWithError("pictures not found: run from the assets folder");
+    }
+    if (const std::string spent = Spent(scene); !spent.empty()) {
+        state.SkipWithError(("the scene spends within its frame:" + spent).c_str());
     }
     for (auto _ : state) {
         state.PauseTiming();

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "gfx/sprite_strip.h"
 #include "raster/blit.h"
 #include "raster/bmp.h"
 #include "raster/shapes.h"
@@ -50,10 +51,8 @@ raster::Bitmap Canvas::MakeMask(const raster::Bitmap& bitmap, const raster::Rect
 
 void Canvas::DrawSprite(const raster::Bitmap& bitmap, const raster::Bitmap& mask, int x, int y,
                         const raster::Rect& rect) {
-    const int w = rect.Width();
-    const int h = rect.Height();
-    raster::Blit(backBuffer_, x, y, w, h, mask, 0, 0, raster::Rop::And);
-    raster::Blit(backBuffer_, x, y, w, h, bitmap, rect.left, rect.top, raster::Rop::Or);
+    raster::MaskedBlit(backBuffer_, x, y, rect.Width(), rect.Height(), mask, bitmap, rect.left,
+                       rect.top);
 }
 
 void Canvas::DrawSpriteAutoMask(const raster::Bitmap& bitmap, int x, int y,
@@ -61,6 +60,15 @@ void Canvas::DrawSpriteAutoMask(const raster::Bitmap& bitmap, int x, int y,
     if (!bitmap) return;
     const raster::Bitmap mask = MakeMask(bitmap, rect);
     DrawSprite(bitmap, mask, x, y, rect);
+}
+
+void Canvas::DrawSpriteAutoMask(const SpriteStrip& strip, int x, int y, const raster::Rect& rect) {
+    const raster::Bitmap* kept = strip.KeptMask(rect);
+    if (kept == nullptr) {
+        DrawSpriteAutoMask(strip.Picture(), x, y, rect);
+    } else if (strip.Picture()) {
+        DrawSprite(strip.Picture(), *kept, x, y, rect);
+    }
 }
 
 void Canvas::DrawText(std::string_view text, int x, int y, bool transparent,

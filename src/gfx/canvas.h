@@ -11,6 +11,8 @@
 #include "raster/brush.h"
 #include "raster/pen.h"
 
+class SpriteStrip;
+
 class Canvas {
 public:
     Canvas() = default;
@@ -33,9 +35,15 @@ public:
     // White where the rectangle of the bitmap is pure black (transparent), black elsewhere.
     raster::Bitmap MakeMask(const raster::Bitmap& bitmap, const raster::Rect& rect) const;
 
+    // The mask ANDed in, then the rectangle of the bitmap ORed in, at (x, y); one pass over the
+    // pixels where the mask was made from that rectangle.
     void DrawSprite(const raster::Bitmap& bitmap, const raster::Bitmap& mask, int x, int y,
                     const raster::Rect& rect);
+    // As DrawSprite with a mask made for this one draw.
     void DrawSpriteAutoMask(const raster::Bitmap& bitmap, int x, int y, const raster::Rect& rect);
+    // The same pixels for the strip's picture, with the mask the strip keeps when the rectangle is
+    // one of its frames: no mask is made then.
+    void DrawSpriteAutoMask(const SpriteStrip& strip, int x, int y, const raster::Rect& rect);
     void DrawText(std::string_view text, int x, int y, bool transparent, raster::Color textColor,
                   raster::Color backgroundColor);
     void DrawLine(int x1, int y1, int x2, int y2, const raster::Pen& pen,

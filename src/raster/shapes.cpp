@@ -10,6 +10,8 @@ namespace raster {
 
 namespace {
 
+constexpr long long kNarrowFill = 64;  // pixels
+
 // Fills [left, right) x [top, bottom) with a stored pixel value, clipped. Wide integers so that
 // no coordinate the caller passes can overflow.
 void FillPixels(Bitmap& dst, long long left, long long top, long long right, long long bottom,
@@ -22,9 +24,11 @@ void FillPixels(Bitmap& dst, long long left, long long top, long long right, lon
     if (left >= right || top >= bottom) return;
     // Black, the clear and every erase box, has four equal bytes: memset fills it with the
     // widest stores the machine has (about 1.5 times as fast as the loop on a whole back
-    // buffer), and whole rows in one call.
+    // buffer), and whole rows in one call. A narrow box, a sprite's erase box, is filled faster
+    // by the loop: a call a row costs more than its few stores.
     const Pixel low = value & 0xFFu;
-    if (value == (low | low << 8 | low << 16 | low << 24)) {
+    const bool narrow = right - left < kNarrowFill && right - left != dst.Width();
+    if (!narrow && value == (low | low << 8 | low << 16 | low << 24)) {
         const auto byte = static_cast<unsigned char>(low);
         const auto width = static_cast<std::size_t>(right - left);
         if (left == 0 && right == dst.Width()) {

@@ -4,14 +4,15 @@
 #include "core/random.h"
 #include "enemies/alien.h"
 #include "gfx/canvas.h"
+#include "gfx/sprite_strip.h"
 #include "platform/host.h"
 
 namespace {
 
 struct MissileClass {
     int constructions = 0;
-    raster::Bitmap rocket;
-    raster::Bitmap marker;
+    SpriteStrip rocket;
+    SpriteStrip marker;
     raster::Rect markerRect{};
 };
 
@@ -23,6 +24,7 @@ MissileClass& Class() {
 
 constexpr int kFrames = 36;
 constexpr int kMarkerSize = 47;
+constexpr int kMarkerFrames = 10;
 constexpr double kThrust = 0.3;
 
 int Trunc(float v) {
@@ -39,20 +41,31 @@ HomingMissile::HomingMissile(Canvas& canvas, int shipX, int shipY)
     frameCount = kFrames;
     spriteRect = {0, 0, kFrameWidth, kFrameHeight * kFrames};
     MissileClass& c = Class();
-    // Both strips are drawn with a mask made at each draw, so none is kept.
+    // Both strips are drawn frame by frame with pure black transparent: the mask of each frame
+    // is made here, with the picture, and kept with it.
     if (c.constructions++ == 0) {
-        c.rocket = canvas.LoadBitmapFile("rocket.bmp");
-        c.marker = canvas.LoadBitmapFile("target.bmp");
+        c.rocket = SpriteStrip(canvas.LoadBitmapFile("rocket.bmp"), kFrameWidth, kFrameHeight,
+                               kFrames, canvas);
+        c.marker = SpriteStrip(canvas.LoadBitmapFile("target.bmp"), kMarkerSize, kMarkerSize,
+                               kMarkerFrames, canvas);
         c.markerRect.left = 0;
         c.markerRect.right = kMarkerSize;
     }
 }
 
 const raster::Bitmap& HomingMissile::Picture() {
-    return Class().rocket;
+    return Class().rocket.Picture();
 }
 
 const raster::Bitmap& HomingMissile::MarkerPicture() {
+    return Class().marker.Picture();
+}
+
+const SpriteStrip& HomingMissile::Strip() {
+    return Class().rocket;
+}
+
+const SpriteStrip& HomingMissile::MarkerStrip() {
     return Class().marker;
 }
 
@@ -115,5 +128,5 @@ void HomingMissile::Draw(Canvas& canvas) {
     c.markerRect.top = Trunc(markerFrame * kMarkerSize);
     c.markerRect.bottom = Trunc((markerFrame + 1) * kMarkerSize);
     canvas.DrawSpriteAutoMask(c.marker, Trunc(target.x - 3), Trunc(target.y - 5), c.markerRect);
-    if (markerFrame < 9) markerFrame += 1;
+    if (markerFrame < kMarkerFrames - 1) markerFrame += 1;
 }

@@ -6,6 +6,8 @@
 
 #include "weapons/projectile.h"
 
+class SpriteStrip;
+
 class HomingMissile : public Projectile {
 public:
     static constexpr int kFrameWidth = 21;
@@ -20,6 +22,9 @@ public:
 
     static const raster::Bitmap& Picture();
     static const raster::Bitmap& MarkerPicture();
+    // The same pictures with the masks of their frames.
+    static const SpriteStrip& Strip();
+    static const SpriteStrip& MarkerStrip();
     static int Constructions();
 
     int headingFrame = 0;  // heading in steps of 10 degrees, and the frame drawn

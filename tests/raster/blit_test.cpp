@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -96,6 +99,47 @@ TEST(Blit, EveryOperationClipsAtBothBitmapsEdges) {
             EXPECT_EQ(Pixels(dst), want);
         }
     }
+}
+
+// The one-pass masked sprite against its definition, the AND and OR transfers in turn: for every
+// clipping case, with a mask of the block's size, one smaller than the block and one larger, and
+// with the high byte set in every bitmap, so that no bit can differ unseen.
+TEST(MaskedBlit, LeavesThePixelsTheMaskAndTheSpriteTransfersLeave) {
+    for (const BlitCase& c : kCases) {
+        // The block's own size, up to a size that fits the test.
+        const std::pair own{std::clamp(c.w, 0, 16), std::clamp(c.h, 0, 16)};
+        const std::pair<int, int> sizes[] = {own, {4, 3}, {12, 10}};
+        for (const auto& [mw, mh] : sizes) {
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(std::to_string(mw) + " by " + std::to_string(mh) + " mask");
+            Bitmap dst = Numbered(20, 12, 0xA0A0B0C0u);
+            Bitmap mask = Numbered(mw, mh, 0x5A00FF00u);
+            for (int y = 0; y < mask.Height(); ++y)
+                for (int x = 0; x < mask.Width(); ++x)
+                    if ((x + y) % 3 == 0) mask.Row(y)[x] |= 0xFFFFFFFFu;
+            const Bitmap src = Numbered(9, 7, 0x3C35F00Du);
+            Bitmap want = Numbered(20, 12, 0xA0A0B0C0u);
+            raster::Blit(want, c.dx, c.dy, c.w, c.h, mask, 0, 0, Rop::And);
+            raster::Blit(want, c.dx, c.dy, c.w, c.h, src, c.sx, c.sy, Rop::Or);
+            raster::MaskedBlit(dst, c.dx, c.dy, c.w, c.h, mask, src, c.sx, c.sy);
+            EXPECT_EQ(Pixels(dst), Pixels(want));
+        }
+    }
+}
+
+TEST(MaskedBlit, ANullMaskOrSpriteLeavesTheOtherTransfer) {
+    const Bitmap null;
+    const Bitmap src = Numbered(9, 7, 0x0035F00Du);
+    Bitmap dst = Numbered(20, 12, 0x00A0B0C0u);
+    Bitmap want = Numbered(20, 12, 0x00A0B0C0u);
+    raster::Blit(want, 2, 3, 9, 7, src, 0, 0, Rop::Or);
+    raster::MaskedBlit(dst, 2, 3, 9, 7, null, src, 0, 0);
+    EXPECT_EQ(Pixels(dst), Pixels(want));
+
+    const Bitmap mask = Numbered(9, 7, 0x00FF00FFu);
+    raster::Blit(want, 4, 1, 9, 7, mask, 0, 0, Rop::And);
+    raster::MaskedBlit(dst, 4, 1, 9, 7, mask, null, 0, 0);
+    EXPECT_EQ(Pixels(dst), Pixels(want));
 }
 
 TEST(Blit, AndKeepsCommonBitsOrAddsThem) {

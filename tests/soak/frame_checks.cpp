@@ -10,6 +10,7 @@
 #include "enemies/alien_shot.h"
 #include "enemies/pickup.h"
 #include "gfx/canvas.h"
+#include "gfx/sprite_strip.h"
 #include "platform/headless/headless_host.h"
 #include "platform/keys.h"
 #include "player/ship_controls.h"
@@ -453,10 +454,13 @@ long ExpectedLiveBitmaps() {
     ship(playerShip);
     for (const Ship& s : playerShip.frontRow) ship(s);
     for (const Ship& s : playerShip.rearRow) ship(s);
-    // Each class-wide picture comes with its mask, but the missile's two strips, which have none.
+    // Each class-wide picture comes with its mask; the missile's two strips with one a frame.
     n += 2L * (Count(Alien::Picture()) + Count(AlienShot::Picture()) +
                Count(RepeaterShot::Picture()) + Count(LaserShot::Picture()));
-    n += Count(HomingMissile::Picture()) + Count(HomingMissile::MarkerPicture());
+    for (const SpriteStrip* strip : {&HomingMissile::Strip(), &HomingMissile::MarkerStrip()}) {
+        n += Count(strip->Picture());
+        for (int i = 0; i < strip->FrameCount(); ++i) n += Count(strip->FrameMask(i));
+    }
     auto picture = [&n](const PickupPicture& p) { n += Count(p.bitmap) + Count(p.mask); };
     for (const auto& p : pickupList) {
         if (const auto* combo = dynamic_cast<const ComboUpgrade*>(p.get())) {

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "enemies/alien.h"
 #include "gfx/canvas.h"
+#include "gfx/sprite_strip.h"
 #include "platform/headless/headless_host.h"
 #include "support/game_test.h"
 
@@ -164,6 +166,38 @@ TEST_F(HomingMissileTest, EraseBlanksTheDrawnFrameAlsoAtANegativeBrokenPosition)
     EXPECT_EQ(zentrix_test::CountLit(buffer, {0, 0, 18, 20}), 0);
     EXPECT_EQ(buffer.GetColor(18, 0), 0xFFFFFFu);
     EXPECT_EQ(buffer.GetColor(0, 20), 0xFFFFFFu);
+}
+
+// The game's auto-masked pictures are the missile's two strips: each is kept with the mask of every
+// frame it draws, and each kept mask is the one MakeMask makes afresh from the file's picture.
+TEST_F(HomingMissileTest, KeepsForEveryFrameOfItsPicturesTheMaskMadeAfresh) {
+    const HomingMissile missile(theCanvas, 300, 300);
+    struct {
+        const char* file;
+        const SpriteStrip& strip;
+        int frames;
+        raster::Rect first;
+    } const strips[] = {
+        {"rocket.bmp", HomingMissile::Strip(), 36, {0, 0, 21, 22}},
+        {"target.bmp", HomingMissile::MarkerStrip(), 10, {0, 0, 47, 47}},
+    };
+    auto pixels = [](const raster::Bitmap& b) {
+        return std::vector<raster::Pixel>(b.Data(), b.Data() + b.Width() * b.Height());
+    };
+    for (const auto& s : strips) {
+        SCOPED_TRACE(s.file);
+        const raster::Bitmap picture = theCanvas.LoadBitmapFile(s.file);
+        ASSERT_TRUE(picture);
+        ASSERT_EQ(pixels(s.strip.Picture()), pixels(picture));
+        ASSERT_EQ(s.strip.FrameCount(), s.frames);
+        EXPECT_EQ(s.strip.FrameRect(0), s.first);
+        for (int i = 0; i < s.frames; ++i) {
+            SCOPED_TRACE(i);
+            const raster::Bitmap fresh = theCanvas.MakeMask(picture, s.strip.FrameRect(i));
+            EXPECT_EQ(s.strip.FrameMask(i).Width(), fresh.Width());
+            EXPECT_EQ(pixels(s.strip.FrameMask(i)), pixels(fresh));
+        }
+    }
 }
 
 }  // namespace
