@@ -1,7 +1,10 @@
 # Zentrix: the commands of README.md.
 .PHONY: play test soak bench fuzz fuzz-seeds windows play-windows web play-web deb font assets screenshots clean
 
+# Compile jobs of every build, the nested ones too (the Windows cross-build inside `make test`):
+# `make test JOBS=2` on a machine shared with other work.
 JOBS ?= $(shell nproc)
+export JOBS
 NATIVE := build/native
 TESTBUILD := build/test
 DEBBUILD := build/deb
@@ -98,25 +101,25 @@ deb:
 
 # Regenerates the committed font and pictures.
 font:
-	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) bake_font
+	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) -j $(JOBS) bake_font
 	$(TESTBUILD)/tools/bake_font/bake_font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf src/raster/font_data.cpp
 
 assets:
-	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) make_assets
+	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) -j $(JOBS) make_assets
 	$(TESTBUILD)/tools/make_assets/make_assets assets packaging/icons
 
 # Redraws the pictures of README.md: the game played headless with a fixed seed, and the page in
 # headless Chromium (docs/web.png).
 screenshots:
 	@bash scripts/install-deps.sh bench
-	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) screenshots
+	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) -j $(JOBS) screenshots
 	$(TESTBUILD)/tools/screenshots/screenshots assets docs
 	@$(MAKE) --no-print-directory web
 	/usr/bin/python3 tools/screenshots/web_screenshot.py $(WEBSITE) docs/web.png
 
 # Regenerates the hand-made seeds of the BMP fuzz target.
 fuzz-seeds:
-	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) make_bmp_seeds
+	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) -j $(JOBS) make_bmp_seeds
 	$(TESTBUILD)/fuzz/make_bmp_seeds fuzz/corpus/bmp
 
 clean:

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Cross-builds zentrix.exe with MinGW-w64 and packs it, stripped, with the pictures and a
 # README.txt for Windows players (CR LF line ends) into a zip.
-# Usage: build-windows.sh [--exe-only] [build folder]   (default build/windows)
-#   --exe-only: just the .exe (the Wine check builds its own this way), no zip.
+# Usage: build-windows.sh [--exe-only] [build folder [more targets...]]   (default build/windows)
+#   --exe-only: just the .exe (the Wine checks build theirs this way, with their own programs as
+#   more targets), no zip.
+# JOBS in the environment is the number of compile jobs (default: every core), as `make` gives it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 exe_only=0
@@ -11,6 +13,9 @@ if [ "${1:-}" = "--exe-only" ]; then
   shift
 fi
 build="${1:-$root/build/windows}"
+shift || true
+targets=(zentrix "$@")
+jobs="${JOBS:-$(nproc)}"
 mkdir -p "$build"
 build="$(cd "$build" && pwd)"
 
@@ -19,7 +24,7 @@ if [ ! -f "$build/build.ninja" ]; then
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64.cmake" -DZENTRIX_TESTS=OFF >/dev/null
 fi
 # Quiet unless something fails.
-if ! ninja -C "$build" zentrix >"$build/ninja.log" 2>&1; then
+if ! ninja -C "$build" -j "$jobs" "${targets[@]}" >"$build/ninja.log" 2>&1; then
   cat "$build/ninja.log" >&2
   exit 1
 fi

@@ -36,5 +36,29 @@ echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq >/dev/null
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+
+# Another package run (an automatic update, a second terminal) may hold the package manager's
+# locks: wait for them, up to LOCK_WAIT seconds, rather than fail at once. apt-get waits for
+# dpkg's lock itself when asked; the package lists' lock, which `apt-get update` takes, it does
+# not wait for, so the update is tried again while another holds that one.
+lock_wait="${LOCK_WAIT:-900}"
+apt_get() { $sudo apt-get -o DPkg::Lock::Timeout="$lock_wait" "$@"; }
+update_lists() {
+  local deadline=$((SECONDS + lock_wait)) said=0 log
+  log="$(mktemp)"
+  until apt_get update -qq >/dev/null 2>"$log"; do
+    if ! grep -q 'Could not get lock' "$log" || [ "$SECONDS" -ge "$deadline" ]; then
+      cat "$log" >&2
+      rm -f "$log"
+      return 1
+    fi
+    if [ "$said" -eq 0 ]; then
+      echo "Waiting for another package run to let go of the package lists..."
+      said=1
+    fi
+    sleep 2
+  done
+  rm -f "$log"
+}
+update_lists
+apt_get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

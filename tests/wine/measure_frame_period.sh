@@ -11,11 +11,7 @@ mkdir -p "$build"
 build="$(cd "$build" && pwd)"
 pictures="${2:-$root/assets}"
 
-bash "$root/scripts/build-windows.sh" --exe-only "$build"
-if ! ninja -C "$build" zentrix_frametime >"$build/ninja.log" 2>&1; then
-  cat "$build/ninja.log" >&2
-  exit 1
-fi
+bash "$root/scripts/build-windows.sh" --exe-only "$build" zentrix_frametime
 exe="$build/src/platform/win32/zentrix_frametime.exe"
 
 # shellcheck source=SCRIPTDIR/../window/window_check_lib.sh
