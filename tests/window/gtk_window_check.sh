@@ -64,14 +64,9 @@ start_game() {
   client_y=$((win_y + win_h - client_h))
 }
 
-# Waits up to 3 s for the program to log this exact line.
-expect_log() {
-  for _ in $(seq 60); do
-    grep -qxF -- "$1" "$work/game.log" && return 0
-    sleep 0.05
-  done
-  fail "the log lacks '$1'"
-}
+# Waits for the program to log this exact line.
+logged() { grep -qxF -- "$1" "$work/game.log"; }
+expect_log() { wait_for 20 "line '$1' in the log" logged "$1" >/dev/null; }
 log_count() { grep -cxF -- "$1" "$work/game.log" || true; }
 
 case "$scenario" in
@@ -92,8 +87,12 @@ case "$scenario" in
 
     step "the pointer is kept out of the play area"
     xdotool mousemove $((client_x + 300)) $((client_y + 200))
-    sleep 0.5
-    eval "$(xdotool getmouselocation --shell)"
+    pointer_out() {
+      eval "$(xdotool getmouselocation --shell)"
+      echo "the pointer at ($X, $Y)"
+      [ "$Y" -lt "$client_y" ]
+    }
+    wait_for 20 "pointer thrown out of the play area" pointer_out
     # Thrown up to Windows' screen row 22, 19 rows above the client area, in the same column
     # as Windows' screen x: 3 pixels left of the client x.
     [ "$Y" -lt "$client_y" ] && [ "$Y" -ge "$win_y" ] ||
@@ -122,10 +121,9 @@ case "$scenario" in
     step "Help > Controls"
     open_menu help
     click_item 0
-    "$xhelper" wait "Controls" 5000 >/dev/null || fail "no box titled Controls"
+    "$xhelper" wait "Controls" 20000 >/dev/null || fail "no box titled Controls"
     "$xhelper" close "Controls" || fail "could not ask the box to close"
-    sleep 0.5
-    if "$xhelper" wait "Controls" 0 >/dev/null 2>&1; then fail "the Controls box stayed open"; fi
+    window_gone "Controls" "closing of the Controls box"
 
     step "a close request after the box"
     "$xhelper" close "Zentrix!" || fail "could not ask the window to close"
@@ -136,8 +134,8 @@ case "$scenario" in
     start_game
     expect_log "client 634 436"
     sleep 0.5
-    found="$("$check" frame "$(shot frame)" "$client_w" "$client_h" "$client_x" "$client_y")" ||
-      fail "the presented frame is not on the screen as it was presented"
+    frame_check() { "$check" frame "$(shot frame)" "$client_w" "$client_h" "$client_x" "$client_y"; }
+    found="$(wait_for 20 "frame on the screen as it was presented" frame_check)"
 
     step "key codes and key state"
     # Down now and pressed since the last query, then only down; released, nothing.
@@ -192,7 +190,7 @@ case "$scenario" in
 
     step "the name dialog"
     press n
-    "$xhelper" wait "High Score!" 5000 >/dev/null || fail "no dialog titled High Score!"
+    "$xhelper" wait "High Score!" 20000 >/dev/null || fail "no dialog titled High Score!"
     # The game window may be closed, the dialog only left with a name.
     [ "$("$xhelper" closable "Zentrix!")" = "closable yes" ] || fail "the window cannot be closed"
     [ "$("$xhelper" closable "High Score!")" = "closable no" ] ||
@@ -219,7 +217,7 @@ case "$scenario" in
 
     step "the name dialog gives bytes of the Windows code page"
     press n
-    "$xhelper" wait "High Score!" 5000 >/dev/null || fail "no dialog titled High Score!"
+    "$xhelper" wait "High Score!" 20000 >/dev/null || fail "no dialog titled High Score!"
     # Upper case where the code page has it; the Greek capital omega it lacks stays out.
     LC_ALL=C.UTF-8 xdotool type "éÿ€Ωa"
     xdotool key Return
@@ -248,7 +246,7 @@ case "$scenario" in
 
     step "a message box leaves the window's menu usable"
     press m
-    "$xhelper" wait "Probe" 5000 >/dev/null || fail "no box titled Probe"
+    "$xhelper" wait "Probe" 20000 >/dev/null || fail "no box titled Probe"
     open_menu game
     click_item 0
     expect_log "command 40003 during box"
@@ -274,12 +272,11 @@ case "$scenario" in
     title_screen
     open_menu game
     click_item 1
-    "$xhelper" wait "High Scores" 5000 >/dev/null || fail "no box titled High Scores"
+    "$xhelper" wait "High Scores" 20000 >/dev/null || fail "no box titled High Scores"
     sleep 0.3
     window_shot box-prepared "High Scores"
     "$xhelper" close "High Scores" || fail "could not ask the box to close"
-    sleep 0.5
-    if "$xhelper" wait "High Scores" 0 >/dev/null 2>&1; then fail "the High Scores box stayed open"; fi
+    window_gone "High Scores" "closing of the High Scores box"
 
     step "a whole game to its end: the ship still, G held"
     rm "$work/run/scores.dat"
@@ -289,15 +286,14 @@ case "$scenario" in
     sleep 0.3
     window_shot dialog-ace "High Score!"
     xdotool key Return
-    sleep 0.5
-    if "$xhelper" wait "High Score!" 0 >/dev/null 2>&1; then fail "the dialog stayed open"; fi
+    window_gone "High Score!" "closing of the name dialog"
     expect_ace_entry
 
     step "Game > High Scores shows the new table"
     sleep 1
     open_menu game
     click_item 1
-    "$xhelper" wait "High Scores" 5000 >/dev/null || fail "no box titled High Scores"
+    "$xhelper" wait "High Scores" 20000 >/dev/null || fail "no box titled High Scores"
     sleep 0.3
     window_shot box-game "High Scores"
     "$xhelper" close "High Scores" || fail "could not ask the box to close"
@@ -316,7 +312,7 @@ case "$scenario" in
       n=$((n + 1))
       printf '%s' "$expected" >"$work/run/box.txt"
       press t
-      "$xhelper" wait "High Scores" 5000 >/dev/null || fail "the probe showed no box"
+      "$xhelper" wait "High Scores" 20000 >/dev/null || fail "the probe showed no box"
       sleep 0.3
       window_shot "box-expected-$n" "High Scores"
       "$xhelper" close "High Scores" || fail "could not ask the box to close"
@@ -326,7 +322,7 @@ case "$scenario" in
     same_window box-prepared box-expected-1 "the prepared table's box is not the expected text"
     same_window box-game box-expected-2 "the new table's box is not the expected text"
     press n
-    "$xhelper" wait "High Score!" 5000 >/dev/null || fail "the probe showed no dialog"
+    "$xhelper" wait "High Score!" 20000 >/dev/null || fail "the probe showed no dialog"
     sleep 0.5
     window_shot dialog-expected-empty "High Score!"
     # A character the code page lacks does not go in.

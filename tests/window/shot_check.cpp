@@ -147,17 +147,29 @@ public:
         return static_cast<double>(same) / static_cast<double>(opaque_.size());
     }
 
-    // The corner inside the box that shows the most of the picture, tried wherever its first
-    // opaque pixel appears.
+    // The corner inside the box that shows the most of the picture, tried wherever one of a few
+    // anchor pixels of it appears. One anchor is not enough: a missile's lock-on marker covers an
+    // alien's top-left corner, where its first opaque pixel lies, from the marker's second frame
+    // on, and an alien seen only there is not seen at all while any missile aims at it.
     Point Find(const Bitmap& shot, const Box& box, double& best) const {
         best = 0.0;
         Point where;
         if (opaque_.empty()) return where;
-        const Dot& first = opaque_.front();
+        std::vector<const Dot*> anchors;
+        for (std::size_t k = 0; k < kAnchors; ++k) {
+            anchors.push_back(&opaque_[k * (opaque_.size() - 1) / (kAnchors - 1)]);
+        }
         for (int y = box.top; y + height_ <= box.bottom; ++y) {
             for (int x = box.left; x + width_ <= box.right; ++x) {
-                if (!shot.Contains(x + first.x, y + first.y)) continue;
-                if ((shot.Row(y + first.y)[x + first.x] & 0xFFFFFFu) != first.p) continue;
+                bool anchored = false;
+                for (const Dot* a : anchors) {
+                    if (shot.Contains(x + a->x, y + a->y) &&
+                        (shot.Row(y + a->y)[x + a->x] & 0xFFFFFFu) == a->p) {
+                        anchored = true;
+                        break;
+                    }
+                }
+                if (!anchored) continue;
                 const double shown = Shown(shot, x, y);
                 if (shown > best) {
                     best = shown;
@@ -169,6 +181,8 @@ public:
     }
 
 private:
+    // Spread over the picture in row order, first and last opaque pixels included.
+    static constexpr std::size_t kAnchors = 9;
     struct Dot {
         int x;
         int y;

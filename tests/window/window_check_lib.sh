@@ -2,6 +2,10 @@
 # What the real-window checks share, the GTK build's and the Windows build's under Wine: a
 # private Xvfb with no window manager, a run folder with the pictures, the program started and
 # waited for, screenshots read back by shot_check, keys through xdotool.
+#
+# Every step waits for what it expects (wait_for), as long as a slow or busy machine needs and no
+# longer than it must, rather than sleeping a fixed time and looking once; a step that fails says
+# which step it was and what it saw last. WAIT_SCALE (default 1) stretches every limit.
 # Sourced as: source window_check_lib.sh NAME [SHOTS]; the sourcing script sets xhelper, check
 # and assets where it uses what needs them.
 
@@ -25,20 +29,52 @@ cleanup() {
 }
 trap cleanup EXIT
 
+current_step=""
 fail() {
-  echo "$check_name: $*" >&2
+  echo "$check_name: ${current_step:+step \"$current_step\": }$*" >&2
   if [ -s "$work/game.log" ]; then
     echo "--- the program's output:" >&2
     cat "$work/game.log" >&2
   fi
   exit 1
 }
-step() { echo "== $*"; }
+step() {
+  current_step="$*"
+  echo "== $*"
+}
+
+# Runs COMMAND until it succeeds, for up to LIMIT seconds (times WAIT_SCALE), a moment between
+# tries; its output of the try that succeeded goes to stdout. Otherwise the step fails with
+# "no WHAT within N s" and what the last try printed. COMMAND runs in this shell, so what it sets
+# stays set; it must report by its status, never by fail, whose words would go unseen.
+# Usage: wait_for LIMIT WHAT COMMAND...
+wait_for() {
+  local limit what deadline
+  limit="$(awk -v l="$1" -v s="${WAIT_SCALE:-1}" 'BEGIN { printf "%d", l * s + 0.5 }')"
+  what="$2"
+  shift 2
+  deadline=$((SECONDS + limit))
+  while ! "$@" >"$work/wait.out" 2>&1; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      fail "no $what within $limit s: $(tail -n 5 "$work/wait.out")"
+    fi
+    sleep 0.2
+  done
+  cat "$work/wait.out"
+}
+
+# Succeeds while no window has this title.
+no_window() { ! "$xhelper" wait "$1" 0 >/dev/null 2>&1; }
+# Waits for the window with this title to go.
+# Usage: window_gone TITLE WHAT
+window_gone() { wait_for 20 "$2" no_window "$1" >/dev/null; }
 
 # Xvfb picks a free display itself and writes its number to descriptor 3. The screen is
-# xvfb_screen where the check sets it.
+# xvfb_screen where the check sets it. It keeps its keyboard as set while no client is connected
+# (-noreset): the keys bound below stay bound between programs.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1024x768x24}" -nolisten tcp 3>"$work/display" \
+  Xvfb -displayfd 3 -screen 0 "${xvfb_screen:-1024x768x24}" -nolisten tcp -noreset \
+    3>"$work/display" \
     2>"$work/xvfb.log" &
   xvfb_pid=$!
   for _ in $(seq 200); do
@@ -48,6 +84,12 @@ start_xvfb() {
   [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   DISPLAY=":$(head -n 1 "$work/display")"
   export DISPLAY
+  # The letters the checks type that the plain US keyboard lacks get keys of their own, as on a
+  # keyboard that has them; typed through a key xdotool remaps for the moment, one could arrive
+  # before the program has read the new map, and be lost.
+  if [ -n "${xhelper:-}" ]; then
+    "$xhelper" keysyms eacute ydiaeresis EuroSign Greek_OMEGA || fail "could not bind the keys"
+  fi
 }
 
 # A fresh Wine prefix of the check's own, quiet, no desktop menu entries, no .NET or browser
@@ -74,12 +116,9 @@ launch() {
 }
 
 # Waits for the program to end and checks its exit status.
+not_running() { ! kill -0 "$game_pid" 2>/dev/null; }
 expect_exit_zero() {
-  for _ in $(seq 100); do
-    kill -0 "$game_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$game_pid" 2>/dev/null && fail "the program is still running after $1"
+  wait_for 30 "end of the program after $1" not_running >/dev/null
   local status=0
   wait "$game_pid" || status=$?
   game_pid=""
@@ -110,10 +149,12 @@ press() {
 
 # The title screen with the client area at (client_x, client_y) of client_w by client_h, or
 # found on the screen where client_x is empty; sets found to what shot_check saw.
+title_check() {
+  "$check" title "$(shot title)" "$assets/title.bmp" "$client_w" "$client_h" \
+    ${client_x:+"$client_x" "$client_y"}
+}
 title_screen() {
-  sleep 1
-  found="$("$check" title "$(shot title)" "$assets/title.bmp" "$client_w" "$client_h" \
-    ${client_x:+"$client_x" "$client_y"})" || fail "title screen not as expected"
+  found="$(wait_for 30 "title screen as expected" title_check)"
   client_x="$(field "$found" client 2)"
   client_y="$(field "$found" client 3)"
 }
@@ -121,11 +162,12 @@ title_screen() {
 # Opens the menu whose name is at (x, y) with its left edge at LEFT and lists its items; the
 # menu must hold three.
 # Usage: open_menu game|help
+menu_check() {
+  "$check" menu "$(shot "menu-$1")" "$client_x" "$client_y" "$(field "$found" "$1" 4)"
+}
 open_menu() {
   xdotool mousemove "$(field "$found" "$1" 2)" "$(field "$found" "$1" 3)" click 1
-  sleep 0.5
-  items="$("$check" menu "$(shot "menu-$1")" "$client_x" "$client_y" \
-    "$(field "$found" "$1" 4)")" || fail "the $1 menu did not open"
+  items="$(wait_for 15 "open $1 menu" menu_check "$1")"
   [ "$(item "$items" 2 2)" != "" ] && [ "$(item "$items" 3 2)" = "" ] ||
     fail "the $1 menu does not hold three items: $items"
 }
@@ -135,73 +177,113 @@ click_item() { xdotool mousemove "$(item "$items" "$1" 3)" "$(item "$items" "$1"
 # Where the ship is, in client coordinates; with a place it came from, nothing of it may be
 # left there. Sets ship_x and ship_y.
 # Usage: ship_at NAME [FROMX FROMY]
+ship_check() {
+  "$check" ship "$(shot "$1")" "$assets/ship.bmp" "$client_x" "$client_y" "$client_w" \
+    "$client_h" "${@:2}"
+}
 ship_at() {
   local seen
-  seen="$("$check" ship "$(shot "$1")" "$assets/ship.bmp" "$client_x" "$client_y" "$client_w" \
-    "$client_h" "${@:2}")" || fail "the ship is not as expected ($1)"
+  seen="$(ship_check "$@")" || fail "the ship is not as expected ($1): $seen"
   ship_x="$(field "$seen" ship 2)"
   ship_y="$(field "$seen" ship 3)"
   echo "ship at ($ship_x, $ship_y)"
 }
 
+# The ship where the shell test TEST holds of $ship_x and $ship_y, with nothing of it left at
+# (FROMX, FROMY) when given. Usage: ship_where NAME TEST [FROMX FROMY]
+ship_where() {
+  local seen
+  seen="$(ship_check "$1" "${@:3}")" || { echo "$seen"; return 1; }
+  ship_x="$(field "$seen" ship 2)"
+  ship_y="$(field "$seen" ship 3)"
+  echo "ship at ($ship_x, $ship_y)"
+  eval "$2"
+}
+
+# Flies the ship in short presses of KEYS (one or more, held together, pressed in that order)
+# until it stands where TEST says: as many presses as a slow machine needs, and the ship never
+# far past the place, as one long hold would leave it while each screenshot is read. Sets
+# ship_x and ship_y. Usage: fly_until WHAT TEST NAME [FROMX FROMY] -- KEY...
+fly_until() {
+  local what="$1" test="$2" args=() key n=0 deadline
+  shift 2
+  while [ "$1" != -- ]; do
+    args+=("$1")
+    shift
+  done
+  shift
+  deadline=$((SECONDS + 30))
+  while :; do
+    n=$((n + 1))
+    for key in "$@"; do
+      xdotool keydown "$key"
+      sleep 0.15
+    done
+    sleep 0.15
+    for key in "$@"; do xdotool keyup "$key"; done
+    # Where the ship stopped once the game saw the keys go.
+    wait_for 20 "ship standing still after a press for $what" ship_settled \
+      "${args[0]}-$n" >/dev/null
+    eval "$test" && break
+    [ "$SECONDS" -lt "$deadline" ] ||
+      fail "no $what within 30 s of presses: the ship stands at ($ship_x, $ship_y)"
+  done
+  ship_at "${args[@]}"
+}
+
+# Succeeds when the ship is where the previous call (or ship_at) saw it, then sets ship_x and
+# ship_y; otherwise keeps the new place for the next try.
+ship_settled() {
+  local was="$ship_x $ship_y"
+  ship_where "$1" '[ "$ship_x $ship_y" = "'"$was"'" ]'
+}
+
 # G held on the title screen starts play: the title goes, the status line comes, and W, A, S
 # and D fly the ship 3 pixels a frame, the later of two opposite keys winning.
+playing_check() {
+  "$check" playing "$(shot playing)" "$assets/title.bmp" "$client_x" "$client_y" "$client_w" \
+    "$client_h"
+}
 play_and_fly() {
   step "G held: play starts"
   hold g 0.7
-  sleep 0.5
-  "$check" playing "$(shot playing)" "$assets/title.bmp" "$client_x" "$client_y" "$client_w" \
-    "$client_h" || fail "play did not start"
+  wait_for 30 "start of play" playing_check
 
   step "the ship flies"
   ship_at ship-start
   [ "$ship_x $ship_y" = "310 360" ] || fail "the ship starts at ($ship_x, $ship_y), not (310, 360)"
-  hold d 0.5
-  sleep 0.2
-  ship_at ship-right 310 360
-  [ "$ship_x" -gt 350 ] && [ "$ship_y" -eq 360 ] || fail "D did not fly the ship right"
+  # Each key is held until the ship is where it should be; what it must not change is checked
+  # on the way.
+  fly_until "flight right with D" '[ "$ship_y" -eq 360 ] && [ "$ship_x" -gt 350 ]' ship-right \
+    310 360 -- d
+  [ "$ship_y" -eq 360 ] || fail "D flew the ship off its row"
   local x="$ship_x"
   # A pressed while D is held: the later key wins, so the ship turns left.
-  xdotool keydown d
-  sleep 0.15
-  xdotool keydown a
-  sleep 0.5
-  xdotool keyup d
-  xdotool keyup a
-  sleep 0.2
-  ship_at ship-left
-  [ "$ship_x" -lt $((x - 30)) ] && [ "$ship_y" -eq 360 ] ||
-    fail "A pressed while D was held did not fly the ship left (from x $x)"
+  fly_until "flight left with A pressed while D is held" "[ \"\$ship_x\" -lt $((x - 30)) ]" \
+    ship-left -- d a
+  [ "$ship_y" -eq 360 ] || fail "A flew the ship off its row"
   x="$ship_x"
-  hold w 0.4
-  sleep 0.2
-  ship_at ship-up
-  [ "$ship_y" -lt 330 ] && [ "$ship_x" -eq "$x" ] || fail "W did not fly the ship up"
+  fly_until "flight up with W" '[ "$ship_y" -lt 330 ]' ship-up -- w
+  [ "$ship_x" -eq "$x" ] || fail "W flew the ship sideways"
   local y="$ship_y"
-  hold s 0.2
-  sleep 0.2
-  ship_at ship-down
-  [ "$ship_y" -gt $((y + 15)) ] && [ "$ship_x" -eq "$x" ] || fail "S did not fly the ship down"
+  fly_until "flight down with S" "[ \"\$ship_y\" -gt $((y + 15)) ]" ship-down -- s
+  [ "$ship_x" -eq "$x" ] || fail "S flew the ship sideways"
 }
 
 # Play goes on: aliens come down from above with their health bars, and with Homing Missiles
-# chosen and G held the score on the status line is no longer 0 within 30 s of fire.
+# chosen and G held the score on the status line is no longer 0.
+combat_check() {
+  "$check" combat "$(shot combat)" "$assets/alien.bmp" "$client_x" "$client_y" "$client_w" \
+    "$client_h"
+}
 fight() {
   step "aliens come; held fire scores"
   press 4
   xdotool keydown g
-  local seen=""
-  for i in $(seq 15); do
-    sleep 2
-    if "$check" combat "$(shot "combat-$i")" "$assets/alien.bmp" "$client_x" "$client_y" \
-      "$client_w" "$client_h" >"$work/combat.txt" 2>&1; then
-      seen="$i"
-      break
-    fi
-  done
+  local start="$SECONDS"
+  wait_for 90 "alien with a changed score" combat_check >"$work/combat.txt"
   xdotool keyup g
-  [ -n "$seen" ] || fail "no alien with a changed score in 30 s: $(cat "$work/combat.txt")"
-  echo "$(cat "$work/combat.txt"), after $((seen * 2)) s of fire"
+  echo "$(cat "$work/combat.txt"), after $((SECONDS - start)) s of fire"
 }
 
 # A whole game to its end: the ship still and G held until the aliens' shots bring up the name
@@ -215,12 +297,9 @@ play_to_the_name_dialog() {
 
 # scores.dat in the run folder holds exactly ACE, CR, LF and a score, and no temporary file is
 # left beside it. Sets score.
+ace_saved() { [ "$(head -c 3 "$work/run/scores.dat" 2>/dev/null)" = ACE ]; }
 expect_ace_entry() {
-  for _ in $(seq 50); do
-    [ "$(head -c 3 "$work/run/scores.dat" 2>/dev/null)" = ACE ] && break
-    sleep 0.1
-  done
-  [ -f "$work/run/scores.dat" ] || fail "no scores.dat after the name entry"
+  wait_for 20 "scores.dat starting with ACE" ace_saved >/dev/null
   ! compgen -G "$work/run/scores.dat*.tmp" >/dev/null || fail "a temporary file was left behind"
   score="$(tail -c +6 "$work/run/scores.dat")"
   [[ "$score" =~ ^(0|-?[1-9][0-9]*)$ ]] ||
@@ -236,14 +315,35 @@ passed() {
 }
 
 # A screenshot of the window with this title, kept under NAME with the window's place and size,
-# for holding it against another window's with `differing`.
+# for holding it against another window's with `differing`; taken once two shots in a row show
+# the window the same, so that a window still being drawn is not held against a finished one.
 # Usage: window_shot NAME TITLE
 declare -A shot_of=() geometry_of=()
-window_shot() {
-  local geometry
-  geometry="$("$xhelper" geometry "$2")" || fail "no window titled $2 to shoot"
+steady_window() {
+  local geometry x y w h out
+  geometry="$("$xhelper" geometry "$2")" || return 1
+  read -r x y w h <<<"$geometry"
+  "$xhelper" shot "$shots/$1.bmp" || return 1
+  if [ -f "$shots/$1.previous.bmp" ] && [ "$geometry" = "${geometry_of[$1]:-}" ]; then
+    out="$("$check" differing "$shots/$1.bmp" "$shots/$1.previous.bmp" "$x" "$y" "$x" "$y" \
+      "$w" "$h")" || return 1
+    if [ "$(field "$out" differing 2)" -eq 0 ]; then
+      rm -f "$shots/$1.previous.bmp"
+      return 0
+    fi
+  fi
   geometry_of[$1]="$geometry"
-  shot_of[$1]="$(shot "$1")"
+  mv "$shots/$1.bmp" "$shots/$1.previous.bmp"
+  echo "the window $2 is still changing"
+  return 1
+}
+window_shot() {
+  "$xhelper" wait "$2" 0 >/dev/null 2>&1 || fail "no window titled $2 to shoot"
+  rm -f "$shots/$1.previous.bmp"
+  geometry_of[$1]=""
+  # In this shell, not a subshell: the geometry it keeps must reach the caller.
+  wait_for 20 "steady picture of $2" steady_window "$1" "$2" >/dev/null
+  shot_of[$1]="$shots/$1.bmp"
 }
 
 # How many pixels of two window shots differ; both windows must have the same size.

@@ -11,6 +11,11 @@
 //   xhelper closable <title>            prints "closable yes" or "closable no": whether the
 //                                       window lets a window manager offer to close it
 //                                       (its _MOTIF_WM_HINTS functions)
+//   xhelper keysyms <name>...           gives each keysym (eacute, EuroSign, ...) a keycode of
+//                                       its own that had none, as a keyboard layout with those
+//                                       characters has; xdotool then types them with that key
+//                                       instead of remapping a key for each one it types, which
+//                                       a program reading the keymap late can miss
 //
 // Exit status 0 on success, 1 when the window is not there (or the shot cannot be written),
 // 2 on bad usage.
@@ -240,10 +245,49 @@ int Closable(Display* display, const std::string& title) {
     return 0;
 }
 
+int BindKeysyms(Display* display, char** names, int count) {
+    int first = 0;
+    int last = 0;
+    XDisplayKeycodes(display, &first, &last);
+    int perCode = 0;
+    KeySym* map =
+        XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perCode);
+    if (map == nullptr) return 1;
+    int status = 0;
+    int code = first;
+    for (int i = 0; i < count && status == 0; ++i) {
+        const KeySym sym = XStringToKeysym(names[i]);
+        if (sym == NoSymbol) {
+            std::fprintf(stderr, "xhelper: no keysym %s\n", names[i]);
+            status = 1;
+            break;
+        }
+        // The next keycode with no keysym at all.
+        for (; code <= last; ++code) {
+            bool empty = true;
+            for (int k = 0; k < perCode; ++k)
+                empty = empty && map[(code - first) * perCode + k] == NoSymbol;
+            if (empty) break;
+        }
+        if (code > last) {
+            std::fprintf(stderr, "xhelper: no free keycode for %s\n", names[i]);
+            status = 1;
+            break;
+        }
+        KeySym syms[2] = {sym, sym};
+        XChangeKeyboardMapping(display, code, 2, syms, 1);
+        map[(code - first) * perCode] = sym;
+        ++code;
+    }
+    XFree(map);
+    XSync(display, False);
+    return status;
+}
+
 int Usage() {
     std::fprintf(stderr,
                  "usage: xhelper wait <title> <timeout-ms> | close <title> | shot <out.bmp> | "
-                 "geometry <title> | icon <title> | closable <title>\n");
+                 "geometry <title> | icon <title> | closable <title> | keysyms <name>...\n");
     return 2;
 }
 
@@ -272,6 +316,8 @@ int main(int argc, char** argv) {
         status = Icon(display, argument);
     } else if (command == "closable" && argc == 3) {
         status = Closable(display, argument);
+    } else if (command == "keysyms") {
+        status = BindKeysyms(display, argv + 2, argc - 2);
     } else {
         status = Usage();
     }

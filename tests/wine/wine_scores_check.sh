@@ -47,10 +47,10 @@ references() {
     printf '%s' "$2" >"$work/run/box$n.txt"
     shift 2
   done
-  launch "Zentrix probe" 30000 wine "$probe"
+  launch "Zentrix probe" 60000 wine "$probe"
 }
 reference_box() {
-  "$xhelper" wait "High Scores" 10000 >/dev/null || fail "the probe showed no box"
+  "$xhelper" wait "High Scores" 30000 >/dev/null || fail "the probe showed no box"
   sleep 0.5
   window_shot "$1" "High Scores"
   xdotool key Return
@@ -61,7 +61,7 @@ step "the host alone: the prepared table's box and the name dialog"
 with_held=yes references box-expected-1 "$prepared_text" box-expected-1b "$prepared_text"
 reference_box box-expected-1
 reference_box box-expected-1b
-"$xhelper" wait "High Score!" 10000 >/dev/null || fail "the probe showed no dialog"
+"$xhelper" wait "High Score!" 30000 >/dev/null || fail "the probe showed no dialog"
 sleep 0.5
 window_shot dialog-expected-empty "High Score!"
 # A character the code page lacks does not go in.
@@ -101,18 +101,17 @@ same_window box-expected-1 box-expected-1b "one box drawn twice"
 step "a prepared table in Game > High Scores"
 # Windows-1252 bytes, and a line end after the last score as a text editor leaves it.
 printf 'BOB\r\n120\r\n\xc9MILE\r\n57\r\n' >"$work/run/scores.dat"
-launch "Zentrix!" 30000 wine "$exe"
+launch "Zentrix!" 60000 wine "$exe"
 client_x=""
 # The title picture from the program's folder.
 title_screen
 open_menu game
 click_item 1
-"$xhelper" wait "High Scores" 10000 >/dev/null || fail "no box titled High Scores"
+"$xhelper" wait "High Scores" 30000 >/dev/null || fail "no box titled High Scores"
 sleep 0.5
 window_shot box-prepared "High Scores"
 xdotool key Return
-sleep 0.5
-if "$xhelper" wait "High Scores" 0 >/dev/null 2>&1; then fail "the High Scores box stayed open"; fi
+window_gone "High Scores" "closing of the High Scores box"
 same_window box-prepared box-expected-1 "the prepared table's box is not the expected text"
 
 step "a whole game to its end: the ship still, G held"
@@ -124,8 +123,7 @@ xdotool type --delay 50 ace
 sleep 0.3
 window_shot dialog-ace "High Score!"
 xdotool key Return
-sleep 0.5
-if "$xhelper" wait "High Score!" 0 >/dev/null 2>&1; then fail "the dialog stayed open"; fi
+window_gone "High Score!" "closing of the name dialog"
 same_window dialog-empty dialog-expected-empty "the game's dialog is not the host's"
 same_window dialog-ace dialog-expected-ace "\"ace\" typed does not show as ACE typed"
 [ "$(differing dialog-ace dialog-empty)" -gt 30 ] || fail "the typed name does not show"
@@ -136,7 +134,7 @@ step "Game > High Scores shows the new table"
 sleep 1
 open_menu game
 click_item 1
-"$xhelper" wait "High Scores" 10000 >/dev/null || fail "no box titled High Scores"
+"$xhelper" wait "High Scores" 30000 >/dev/null || fail "no box titled High Scores"
 sleep 0.5
 window_shot box-game "High Scores"
 xdotool key Return
@@ -148,7 +146,7 @@ expect_exit_zero "Game > Exit"
 step "the host alone: the new table's box"
 references box-expected-2 "$(high_scores_text "" ACE "$score")"
 reference_box box-expected-2
-"$xhelper" wait "High Score!" 10000 >/dev/null || fail "the probe showed no dialog"
+"$xhelper" wait "High Score!" 30000 >/dev/null || fail "the probe showed no dialog"
 xdotool type X
 xdotool key Return
 expect_exit_zero "the probe's dialog"

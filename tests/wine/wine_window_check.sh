@@ -33,21 +33,18 @@ start_wine
 cp "$assets"/*.bmp "$work/run/"
 
 step "the host alone: present, message box, name dialog"
-launch "Zentrix probe" 30000 wine "$probe"
+launch "Zentrix probe" 60000 wine "$probe"
 log="$work/run/probe.log"
-for _ in $(seq 100); do
-  grep -q '^presenting' "$log" 2>/dev/null && break
-  sleep 0.1
-done
+presenting() { grep -q '^presenting' "$log" 2>/dev/null; }
+wait_for 30 "present from the probe" presenting
 # The game's window is made the same way, so its client area has the same size.
 read -r _ client_w client_h < <(grep '^client' "$log") || fail "the probe wrote no client size"
-sleep 0.3
-"$check" frame "$(shot probe)" "$client_w" "$client_h" >/dev/null ||
-  fail "the presented frame is not the probe's"
+frame_check() { "$check" frame "$(shot probe)" "$client_w" "$client_h"; }
+wait_for 20 "frame of the probe's on the screen" frame_check >/dev/null
 xdotool key n
-"$xhelper" wait "Probe box" 10000 >/dev/null || fail "no message box"
+"$xhelper" wait "Probe box" 30000 >/dev/null || fail "no message box"
 xdotool key Return
-"$xhelper" wait "High Score!" 10000 >/dev/null || fail "no name dialog"
+"$xhelper" wait "High Score!" 30000 >/dev/null || fail "no name dialog"
 # An empty name and Escape leave the dialog open; the focus starts in the edit box, which turns
 # the letters to upper case.
 xdotool key Return
@@ -56,24 +53,45 @@ xdotool key Escape
 sleep 0.2
 LC_ALL=C.UTF-8 xdotool type --delay 30 'ab cé'
 xdotool key Return
-for _ in $(seq 100); do
-  kill -0 "$game_pid" 2>/dev/null || break
-  sleep 0.1
-done
+wait_for 30 "end of the probe" not_running
 grep -q '^ok$' "$log" || { cat "$log" >&2; fail "the host probe saw something wrong"; }
 expect_exit_zero "the name dialog"
 
 step "first run: the title screen"
-launch "Zentrix!" 30000 wine "$exe"
+launch "Zentrix!" 60000 wine "$exe"
 client_x=""
 title_screen
 echo "client area at ($client_x, $client_y), $client_w by $client_h"
 
 play_and_fly
 
+# The game is running again once its stars have moved: two shots of the client area differ.
+client_differing() {
+  "$check" differing "$1" "$2" "$client_x" "$client_y" "$client_x" "$client_y" "$client_w" \
+    "$client_h"
+}
+frames_run() {
+  local out
+  out="$(client_differing "$(shot running-before)" "$(sleep 0.3 && shot running-after)")" ||
+    return 1
+  [ "$(field "$out" differing 2)" -gt 0 ]
+}
+
+# After the menu or box has closed: the game runs frames again, and the ship stays where it is
+# over half a second of them.
+stands_still() {
+  wait_for 30 "frames after the $1 closed" frames_run >/dev/null
+  ship_at "after-$1"
+  local x="$ship_x"
+  sleep 0.5
+  wait_for 30 "frames after the $1 closed" frames_run >/dev/null
+  ship_at "after-$1-later"
+  [ "$ship_x" -eq "$x" ] || fail "the ship flew on from x $x to $ship_x after the $1 closed"
+}
+
 step "D held while the Help menu opens: the ship stands still after"
 # From the left part of the play area, so that a ship left flying right has room to show it.
-hold a 1
+fly_until "flight to the left part with A" '[ "$ship_x" -lt 200 ]' to-the-left -- a
 xdotool keydown d
 sleep 0.3
 open_menu help
@@ -83,29 +101,20 @@ sleep 0.3
 xdotool key Escape
 sleep 0.2
 xdotool key Escape
-sleep 0.3
-ship_at after-menu
-x="$ship_x"
-sleep 0.5
-ship_at after-menu-later
-[ "$ship_x" -eq "$x" ] || fail "the ship flew on from x $x to $ship_x after the menu closed"
+stands_still menu
 
 step "D held while the Controls box opens: the ship stands still after"
-hold a 1
+fly_until "flight to the left part with A" '[ "$ship_x" -lt 200 ]' to-the-left-again -- a
 xdotool keydown d
 sleep 0.3
 open_menu help
 click_item 0
-"$xhelper" wait "Controls" 10000 >/dev/null || fail "no box titled Controls"
+"$xhelper" wait "Controls" 30000 >/dev/null || fail "no box titled Controls"
 xdotool keyup d
 sleep 0.3
 "$xhelper" close "Controls" || fail "could not ask the box to close"
-sleep 0.3
-ship_at after-box
-x="$ship_x"
-sleep 0.5
-ship_at after-box-later
-[ "$ship_x" -eq "$x" ] || fail "the ship flew on from x $x to $ship_x after the box closed"
+window_gone "Controls" "closing of the Controls box"
+stands_still box
 
 fight
 
@@ -115,8 +124,8 @@ click_item 2
 expect_exit_zero "Game > Exit"
 
 step "second run: a close request"
-launch "Zentrix!" 30000 wine "$exe"
-sleep 0.5
+launch "Zentrix!" 60000 wine "$exe"
+title_screen
 "$xhelper" close "Zentrix!" || fail "could not ask the window to close"
 expect_exit_zero "the close request"
 
@@ -126,13 +135,13 @@ expect_exit_zero "the close request"
 # until the player restores it after 1.5 s; the game must then draw all the same.
 for mode in min max min-held; do
   step "started with the show command $mode"
-  launch "Zentrix!" 30000 wine "$show_command" "$mode"
-  sleep 0.5
+  launch "Zentrix!" 60000 wine "$show_command" "$mode"
+  # min-held restores the window 1.5 s after it started; until then it may show nothing.
   [ "$mode" != min-held ] || sleep 2
-  read -r _ _ win_w win_h < <("$xhelper" geometry "Zentrix!") || fail "no geometry of the window"
-  [ "$win_w $win_h" = "640 480" ] || fail "started $mode, the window is $win_w by $win_h"
   client_x=""
   title_screen
+  read -r _ _ win_w win_h < <("$xhelper" geometry "Zentrix!") || fail "no geometry of the window"
+  [ "$win_w $win_h" = "640 480" ] || fail "started $mode, the window is $win_w by $win_h"
   "$xhelper" close "Zentrix!" || fail "could not ask the window to close"
   expect_exit_zero "the close request after starting $mode"
 done
