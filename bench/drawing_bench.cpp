@@ -9,6 +9,7 @@
 #include "app/game_flow.h"
 #include "app/shell.h"
 #include "gfx/canvas.h"
+#include "gfx/sprite_strip.h"
 #include "platform/headless/headless_host.h"
 #include "raster/shapes.h"
 
@@ -70,7 +71,7 @@ void BM_MaskedSprite(benchmark::State& state) {
 BENCHMARK(BM_MaskedSprite)->Arg(0)->Arg(1);
 
 // A frame of a vertical strip with a mask built for each draw, as the homing missile and its
-// lock-on marker draw; every frame of the strip in turn.
+// lock-on marker drew before their strips kept their masks; every frame of the strip in turn.
 struct Strip {
     const char* file;
     int width, frameHeight, frames;
@@ -95,6 +96,22 @@ void BM_AutoMaskSprite(benchmark::State& state) {
     state.SetLabel(s.file);
 }
 BENCHMARK(BM_AutoMaskSprite)->Arg(0)->Arg(1);
+
+// The same frames through the masks a SpriteStrip keeps, as the homing missile draws them now.
+void BM_StripSprite(benchmark::State& state) {
+    Start();
+    const Strip& s = kStrips[state.range(0)];
+    const SpriteStrip strip(Picture(state, s.file), s.width, s.frameHeight, s.frames, theCanvas);
+    Places at(s.width, s.frameHeight);
+    int frame = 0;
+    for (auto _ : state) {
+        theCanvas.DrawSpriteAutoMask(strip, at.X(), at.Y(), strip.FrameRect(frame));
+        frame = (frame + 1) % s.frames;
+        at.Next();
+    }
+    state.SetLabel(s.file);
+}
+BENCHMARK(BM_StripSprite)->Arg(0)->Arg(1);
 
 void BM_PresentCopy(benchmark::State& state) {
     Start();

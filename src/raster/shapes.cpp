@@ -97,6 +97,12 @@ void Rectangle(Bitmap& dst, const Pen& pen, const Brush& brush, const Rect& rect
 
     // The 1-pixel outline is the outermost ring inside the rectangle.
     const Pixel ink = ToPixel(pen.GetColor());
+    if (brush.IsSolid() && ToPixel(brush.GetColor()) == ink) {
+        // Ring and inside of one colour, as every erase box is: one block, not five, whose two
+        // one-pixel columns would cost a pass a row each.
+        FillPixels(dst, left, top, right, bottom, ink);
+        return;
+    }
     const long long innerTop = std::min(top + 1, bottom);
     const long long innerBottom = std::max(bottom - 1, innerTop);
     const long long innerLeft = std::min(left + 1, right);
