@@ -3,11 +3,12 @@
 # screenshots read back by shot_check. The host probe comes first: it shows a frame of known
 # pixels, which tells the client size, then a message box and the name dialog. The game then
 # starts play, where the status line is checked, W, A, S and D fly the ship and held fire scores
-# on the aliens that come, and is left through Game > Exit, after D held while the Help menu or
-# its Controls box opened has let the ship stand still; a second run is left through a close
-# request. Both must end the process with status 0. Three more runs start as a launcher's "Run:
-# Minimized" and "Run: Maximized" do, and must still show the window at its own size with the
-# title screen, also when it stays minimized until the player restores it.
+# on the aliens that come (in a fresh game from Game > New Game), and is left through Game > Exit,
+# after D held while the Help menu or its Controls box opened has let the ship stand still; a
+# second run is left through a close request. Both must end the process with status 0. Three
+# more runs start as a launcher's "Run: Minimized" and "Run: Maximized" do, and must still show
+# the window at its own size with the title screen, also when it stays minimized until the
+# player restores it.
 # Usage: wine_window_check.sh ZENTRIX_EXE HOST_PROBE_EXE SHOW_COMMAND_EXE XHELPER SHOT_CHECK
 #        ASSETS_DIR
 set -euo pipefail
@@ -115,6 +116,15 @@ sleep 0.3
 "$xhelper" close "Controls" || fail "could not ask the box to close"
 window_gone "Controls" "closing of the Controls box"
 stands_still box
+
+# A ship that stands under the aliens' fire loses its shields in about 40 s of play: the fight
+# has a fresh game of its own, so that a slow machine's longer steps cannot end it first.
+step "Game > New Game: the title screen, then a fresh game"
+open_menu game
+click_item 0
+title_screen
+hold g 0.7
+wait_for 30 "start of a fresh game" playing_check
 
 fight
 
