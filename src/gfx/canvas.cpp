@@ -63,11 +63,13 @@ void Canvas::DrawSpriteAutoMask(const raster::Bitmap& bitmap, int x, int y,
 }
 
 void Canvas::DrawSpriteAutoMask(const SpriteStrip& strip, int x, int y, const raster::Rect& rect) {
-    const raster::Bitmap* kept = strip.KeptMask(rect);
-    if (kept == nullptr) {
+    const int frame = strip.FrameOf(rect);
+    if (frame < 0) {
         DrawSpriteAutoMask(strip.Picture(), x, y, rect);
-    } else if (strip.Picture()) {
-        DrawSprite(strip.Picture(), *kept, x, y, rect);
+    } else if (const raster::MaskedRuns* runs = strip.FrameRuns(frame)) {
+        raster::MaskedBlitRuns(backBuffer_, x, y, *runs);
+    } else {
+        DrawSprite(strip.Picture(), strip.FrameMask(frame), x, y, rect);
     }
 }
 

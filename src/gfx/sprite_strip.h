@@ -1,11 +1,14 @@
 #pragma once
 // A picture of equal frames stacked top to bottom, drawn one frame at a time with pure black
 // transparent, and the mask of each of its frames kept with it: made once when the picture is
-// loaded and released with it, so that drawing a frame makes no mask.
+// loaded and released with it, so that drawing a frame makes no mask. With each mask it keeps the
+// frame as a draw reads it (raster::MaskedRuns): only the stretches of its rows that a draw
+// changes.
 
 #include <vector>
 
 #include "raster/bitmap.h"
+#include "raster/blit.h"
 
 class Canvas;
 
@@ -23,12 +26,18 @@ public:
     int FrameCount() const { return static_cast<int>(masks_.size()); }
     raster::Rect FrameRect(int frame) const;
     const raster::Bitmap& FrameMask(int frame) const { return masks_.at(frame); }
+    // The frame this rectangle is, or -1 when it is none of the kept ones.
+    int FrameOf(const raster::Rect& rect) const;
     // The kept mask of this rectangle when it is one of the frames; null otherwise.
     const raster::Bitmap* KeptMask(const raster::Rect& rect) const;
+    // The frame as a draw reads it; null when the picture holds a pixel with a top byte, which
+    // only the whole mask draws exactly.
+    const raster::MaskedRuns* FrameRuns(int frame) const;
 
 private:
     raster::Bitmap picture_;
     int frameWidth_ = 0;
     int frameHeight_ = 0;
     std::vector<raster::Bitmap> masks_;
+    std::vector<raster::MaskedRuns> runs_;  // one a frame, or none
 };

@@ -91,4 +91,67 @@ void MaskedBlit(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& mask, c
     }
 }
 
+MaskedRuns MakeMaskedRuns(const Bitmap& mask, const Bitmap& src, int sx, int sy, int w, int h,
+                          int shortGap) {
+    MaskedRuns sprite;
+    if (w <= 0 || h <= 0) return sprite;
+    sprite.width = w;
+    sprite.height = h;
+    auto cutAt = [&](int x, int y) -> Pixel {
+        return mask.Contains(x, y) ? mask.Row(y)[x] : 0xFFFFFFu;
+    };
+    auto inkAt = [&](int x, int y) -> Pixel {
+        const long long px = static_cast<long long>(sx) + x;
+        const long long py = static_cast<long long>(sy) + y;
+        if (px < 0 || py < 0 || px >= src.Width() || py >= src.Height()) return 0;
+        return src.Row(static_cast<int>(py))[px];
+    };
+    for (int y = 0; y < h; ++y) {
+        int gap = shortGap;
+        for (int x = 0; x < w; ++x) {
+            if (cutAt(x, y) == 0xFFFFFFu && inkAt(x, y) == 0) {
+                ++gap;
+                continue;
+            }
+            if (gap >= shortGap) sprite.runs.push_back({y, x, x, sprite.cutAndInk.size()});
+            MaskedRuns::Run& run = sprite.runs.back();
+            for (; run.last <= x; ++run.last) {
+                sprite.cutAndInk.push_back(cutAt(run.last, y));
+                sprite.cutAndInk.push_back(inkAt(run.last, y));
+            }
+            gap = 0;
+        }
+    }
+    return sprite;
+}
+
+void MaskedBlitRuns(Bitmap& dst, int dx, int dy, const MaskedRuns& sprite) {
+    if (!dst) return;
+    const Pixel* pairs = sprite.cutAndInk.data();
+    if (dx >= 0 && dy >= 0 && dx <= dst.Width() - sprite.width &&
+        dy <= dst.Height() - sprite.height) {
+        // Wholly inside, as nearly every sprite is: no run needs clipping.
+        Pixel* corner = dst.Row(dy) + dx;
+        for (const MaskedRuns::Run& run : sprite.runs) {
+            Pixel* out = corner + static_cast<std::ptrdiff_t>(run.y) * dst.Width() + run.first;
+            const Pixel* pair = pairs + run.at;
+            for (int x = 0; x < run.last - run.first; ++x)
+                out[x] = (out[x] & pair[2 * x]) | pair[2 * x + 1];
+        }
+        return;
+    }
+    for (const MaskedRuns::Run& run : sprite.runs) {
+        // Wide integers, as in Clip: no corner the caller passes can overflow.
+        const long long y = static_cast<long long>(dy) + run.y;
+        if (y < 0 || y >= dst.Height()) continue;
+        const long long first = std::max(static_cast<long long>(run.first), -1LL * dx);
+        const long long last = std::min(static_cast<long long>(run.last), dst.Width() - 1LL * dx);
+        if (first >= last) continue;
+        Pixel* out = dst.Row(static_cast<int>(y)) + (dx + first);
+        const Pixel* pair = pairs + run.at + 2 * (first - run.first);
+        for (long long x = 0; x < last - first; ++x)
+            out[x] = (out[x] & pair[2 * x]) | pair[2 * x + 1];
+    }
+}
+
 }  // namespace raster

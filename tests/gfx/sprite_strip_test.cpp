@@ -29,19 +29,19 @@ Bitmap ThreeFrames() {
     return b;
 }
 
-// Every pixel different, the high byte too.
-Bitmap Pattern(int w, int h) {
+// Every pixel different, with the given top byte.
+Bitmap Pattern(int w, int h, Pixel top) {
     Bitmap pattern(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            pattern.Row(y)[x] = 0xC0000000u | static_cast<Pixel>(y * 1031 + x * 7);
+            pattern.Row(y)[x] = top | (static_cast<Pixel>(y * 1031 + x * 7) & 0xFFFFFFu);
     return pattern;
 }
 
 // The back buffer made the pattern: cleared by a present, then the pattern ORed onto the black.
-void FillWithPattern(Canvas& canvas) {
+void FillWithPattern(Canvas& canvas, Pixel top) {
     canvas.Present(true);
-    const Bitmap pattern = Pattern(canvas.clientRect.right, canvas.clientRect.bottom);
+    const Bitmap pattern = Pattern(canvas.clientRect.right, canvas.clientRect.bottom, top);
     canvas.DrawSprite(pattern, Bitmap(), 0, 0, canvas.clientRect);
 }
 
@@ -104,30 +104,48 @@ TEST(SpriteStrip, ThePictureAndItsMasksGoTogetherOnce) {
 }
 
 // The kept masks draw the pixels of the two transfers with a mask made for the draw, for every
-// frame and for a rectangle that is no frame, in the open and clipped at each edge; so does the
-// draw that makes its mask.
+// frame and for a rectangle that is no frame, in the open, at the far edge and clipped at each
+// edge; so does the draw that makes its mask. A strip of the game's pixels (a zero top byte) is
+// drawn from its runs, on a back buffer of the game's pixels; a picture with top bytes through
+// the whole mask, exact in every bit on any back buffer.
 TEST(SpriteStrip, DrawsExactlyWhatTheMaskAndSpriteTransfersDraw) {
     zentrix_test::StartGame();
-    const SpriteStrip strip(ThreeFrames(), 5, 4, 3, theCanvas);
-    std::vector<Rect> rects;
-    for (int i = 0; i < 3; ++i) rects.push_back(strip.FrameRect(i));
-    rects.push_back({1, 3, 5, 9});
+    Bitmap withTopBytes = ThreeFrames();
+    withTopBytes.Row(1)[1] |= 0x7F000000u;
+    withTopBytes.Row(6)[0] = 0x01000000u;  // black, but for its top byte
+    struct {
+        const char* name;
+        SpriteStrip strip;
+        Pixel top;  // of the back buffer's pixels
+        bool runs;
+    } cases[] = {
+        {"the game's pixels", SpriteStrip(ThreeFrames(), 5, 4, 3, theCanvas), 0, true},
+        {"top bytes", SpriteStrip(std::move(withTopBytes), 5, 4, 3, theCanvas), 0xC0000000u, false},
+    };
     const Rect& area = theCanvas.clientRect;
-    for (const Rect& rect : rects) {
-        for (const auto& [x, y] : {std::pair{300, 200}, {-2, -3}, {631, 434}, {-4, 433}}) {
-            SCOPED_TRACE(testing::Message() << "rows " << rect.top << " at " << x << ", " << y);
-            Bitmap want = Pattern(area.right, area.bottom);
-            const Bitmap mask = theCanvas.MakeMask(strip.Picture(), rect);
-            raster::Blit(want, x, y, rect.Width(), rect.Height(), mask, 0, 0, raster::Rop::And);
-            raster::Blit(want, x, y, rect.Width(), rect.Height(), strip.Picture(), rect.left,
-                         rect.top, raster::Rop::Or);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.strip.FrameRuns(0) != nullptr, c.runs);
+        std::vector<Rect> rects;
+        for (int i = 0; i < 3; ++i) rects.push_back(c.strip.FrameRect(i));
+        rects.push_back({1, 3, 5, 9});
+        for (const Rect& rect : rects) {
+            for (const auto& [x, y] :
+                 {std::pair{300, 200}, {629, 432}, {-2, -3}, {631, 434}, {-4, 433}, {630, -1}}) {
+                SCOPED_TRACE(testing::Message() << "rows " << rect.top << " at " << x << ", " << y);
+                Bitmap want = Pattern(area.right, area.bottom, c.top);
+                const Bitmap mask = theCanvas.MakeMask(c.strip.Picture(), rect);
+                raster::Blit(want, x, y, rect.Width(), rect.Height(), mask, 0, 0, raster::Rop::And);
+                raster::Blit(want, x, y, rect.Width(), rect.Height(), c.strip.Picture(), rect.left,
+                             rect.top, raster::Rop::Or);
 
-            FillWithPattern(theCanvas);
-            theCanvas.DrawSpriteAutoMask(strip, x, y, rect);
-            EXPECT_EQ(Pixels(theCanvas.BackBuffer()), Pixels(want));
-            FillWithPattern(theCanvas);
-            theCanvas.DrawSpriteAutoMask(strip.Picture(), x, y, rect);
-            EXPECT_EQ(Pixels(theCanvas.BackBuffer()), Pixels(want));
+                FillWithPattern(theCanvas, c.top);
+                theCanvas.DrawSpriteAutoMask(c.strip, x, y, rect);
+                EXPECT_EQ(Pixels(theCanvas.BackBuffer()), Pixels(want));
+                FillWithPattern(theCanvas, c.top);
+                theCanvas.DrawSpriteAutoMask(c.strip.Picture(), x, y, rect);
+                EXPECT_EQ(Pixels(theCanvas.BackBuffer()), Pixels(want));
+            }
         }
     }
 }

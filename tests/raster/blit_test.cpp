@@ -142,6 +142,58 @@ TEST(MaskedBlit, ANullMaskOrSpriteLeavesTheOtherTransfer) {
     EXPECT_EQ(Pixels(dst), Pixels(want));
 }
 
+// The runs of a sprite draw what the whole mask draws, on pixels of the game (a zero top byte):
+// a sprite with gaps of every length from one to six pixels between its stretches, a mask made
+// from it and one with a cut where the sprite is black, and every clipping case.
+TEST(MaskedBlitRuns, LeaveThePixelsTheWholeMaskLeaves) {
+    Bitmap sprite(23, 6);
+    for (int y = 0; y < 6; ++y) {
+        int x = y % 2;
+        for (int gap = 1; x < 23; x += 2 + gap, gap = gap % 6 + 1) {
+            sprite.Row(y)[x] = 0x00102030u + static_cast<Pixel>(x * 7 + y);
+            if (x + 1 < 23) sprite.Row(y)[x + 1] = 0x00010000u;  // near-black: opaque
+        }
+    }
+    Bitmap mask(23, 6);
+    for (int y = 0; y < 6; ++y)
+        for (int x = 0; x < 23; ++x)
+            mask.Row(y)[x] = (sprite.Row(y)[x] == 0 && !(x == 5 && y == 2)) ? 0x00FFFFFFu : 0;
+    for (int shortGap : {1, 4}) {
+        const raster::MaskedRuns runs = raster::MakeMaskedRuns(mask, sprite, 0, 0, 23, 6, shortGap);
+        EXPECT_LT(runs.cutAndInk.size(), 2u * 23 * 6) << "the runs leave nothing out";
+        for (const auto& [dx, dy] : {std::pair{3, 2},
+                                     {0, 0},
+                                     {-5, -2},
+                                     {-3, 8},
+                                     {10, 9},
+                                     {19, -3},
+                                     {-30, 0},
+                                     {0, 30},
+                                     {INT_MIN, INT_MIN},
+                                     {INT_MAX, INT_MAX}}) {
+            SCOPED_TRACE(testing::Message() << shortGap << " at " << dx << ", " << dy);
+            Bitmap dst = Numbered(25, 12, 0x00A0B0C0u);
+            Bitmap want = Numbered(25, 12, 0x00A0B0C0u);
+            raster::MaskedBlit(want, dx, dy, 23, 6, mask, sprite, 0, 0);
+            raster::MaskedBlitRuns(dst, dx, dy, runs);
+            EXPECT_EQ(Pixels(dst), Pixels(want));
+        }
+    }
+}
+
+// A block past the source's edges takes what lies outside as black and transparent.
+TEST(MaskedBlitRuns, ABlockPastThePictureDrawsOnlyThePicture) {
+    const Bitmap sprite = Numbered(4, 3, 0x00111111u);
+    const Bitmap mask(6, 5);  // all black: opaque wherever the picture is
+    const raster::MaskedRuns runs = raster::MakeMaskedRuns(mask, sprite, 1, 1, 6, 5, 4);
+    Bitmap dst = Numbered(10, 10, 0x00A0B0C0u);
+    Bitmap want = Numbered(10, 10, 0x00A0B0C0u);
+    raster::Blit(want, 2, 2, 6, 5, mask, 0, 0, Rop::And);
+    raster::Blit(want, 2, 2, 6, 5, sprite, 1, 1, Rop::Or);
+    raster::MaskedBlitRuns(dst, 2, 2, runs);
+    EXPECT_EQ(Pixels(dst), Pixels(want));
+}
+
 TEST(Blit, AndKeepsCommonBitsOrAddsThem) {
     struct {
         Rop rop;
