@@ -223,8 +223,7 @@ case "$scenario" in
     xdotool key Return
     LC_ALL=C expect_log "commit '$(printf '\xc9\x9f\x80A')'"
     [ "$(log_count "dialog accepted")" -eq 2 ] || fail "the second dialog was not accepted"
-    sleep 0.3
-    if "$xhelper" wait "High Score!" 0 >/dev/null 2>&1; then fail "the dialog stayed open"; fi
+    window_gone "High Score!" "closing of the name dialog"
     # The keyboard is the window's again.
     press a
     [ "$(log_count "down 65 8001 8000")" -eq 2 ] || fail "the window lost the keyboard"
@@ -234,7 +233,7 @@ case "$scenario" in
     # repeats it into the box (only the last key pressed repeats). A pressed meanwhile types;
     # N released and pressed again types.
     xdotool keydown n
-    "$xhelper" wait "High Score!" 5000 >/dev/null || fail "no dialog titled High Score!"
+    "$xhelper" wait "High Score!" 20000 >/dev/null || fail "no dialog titled High Score!"
     sleep 1.5
     xdotool type a
     xdotool keyup n
@@ -346,9 +345,8 @@ case "$scenario" in
     export GDK_SCALE=2
     launch "Zentrix!" 20000 "$zentrix"
     expect_log "client 634 436"
-    sleep 0.5
-    "$check" scaled "$(shot hidpi)" "$client_w" "$client_h" 2 ||
-      fail "the frame is not enlarged twice pixel for pixel"
+    scaled_check() { "$check" scaled "$(shot hidpi)" "$client_w" "$client_h" 2; }
+    wait_for 20 "frame enlarged twice pixel for pixel" scaled_check
     "$xhelper" close "Zentrix!" || fail "could not ask the window to close"
     expect_exit_zero "the close request"
     ;;

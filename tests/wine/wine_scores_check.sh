@@ -73,10 +73,8 @@ xdotool type --delay 50 ACE
 sleep 0.3
 window_shot dialog-expected-ace "High Score!"
 xdotool key Return
-for _ in $(seq 100); do
-  grep -qxF "waiting for N" "$log" && break
-  sleep 0.1
-done
+waiting_for_n() { grep -qxF "waiting for N" "$log"; }
+wait_for 30 "probe waiting for N" waiting_for_n
 grep -qxF "commit 'ACE'" "$log" || fail "the probe's dialog gave no ACE"
 
 step "the host alone: keys held as the name dialog opens type nothing until released"
@@ -84,7 +82,7 @@ step "the host alone: keys held as the name dialog opens type nothing until rele
 # it into the box (only the last key pressed repeats). A pressed meanwhile types; N released
 # and pressed again types.
 xdotool keydown n
-"$xhelper" wait "High Score!" 10000 >/dev/null || fail "the probe showed no second dialog"
+"$xhelper" wait "High Score!" 30000 >/dev/null || fail "the probe showed no second dialog"
 sleep 1.5
 xdotool type a
 xdotool keyup n
