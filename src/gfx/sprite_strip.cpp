@@ -39,11 +39,6 @@ int SpriteStrip::FrameOf(const raster::Rect& rect) const {
     return frame;
 }
 
-const raster::Bitmap* SpriteStrip::KeptMask(const raster::Rect& rect) const {
-    const int frame = FrameOf(rect);
-    return frame < 0 ? nullptr : &masks_[static_cast<std::size_t>(frame)];
-}
-
 const raster::MaskedRuns* SpriteStrip::FrameRuns(int frame) const {
     if (frame < 0 || static_cast<std::size_t>(frame) >= runs_.size()) return nullptr;
     return &runs_[static_cast<std::size_t>(frame)];

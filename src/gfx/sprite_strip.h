@@ -28,8 +28,6 @@ public:
     const raster::Bitmap& FrameMask(int frame) const { return masks_.at(frame); }
     // The frame this rectangle is, or -1 when it is none of the kept ones.
     int FrameOf(const raster::Rect& rect) const;
-    // The kept mask of this rectangle when it is one of the frames; null otherwise.
-    const raster::Bitmap* KeptMask(const raster::Rect& rect) const;
     // The frame as a draw reads it; null when the picture holds a pixel with a top byte, which
     // only the whole mask draws exactly.
     const raster::MaskedRuns* FrameRuns(int frame) const;

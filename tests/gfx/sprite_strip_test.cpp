@@ -56,11 +56,11 @@ TEST(SpriteStrip, KeepsTheMaskMakeMaskMakesForEachFrameAndOnlyForFrames) {
         EXPECT_EQ(strip.FrameRect(i), (Rect{0, 4 * i, 5, 4 * i + 4}));
         const Bitmap fresh = theCanvas.MakeMask(strip.Picture(), strip.FrameRect(i));
         EXPECT_EQ(Pixels(strip.FrameMask(i)), Pixels(fresh));
-        EXPECT_EQ(strip.KeptMask(strip.FrameRect(i)), &strip.FrameMask(i));
+        EXPECT_EQ(strip.FrameOf(strip.FrameRect(i)), i);
     }
     for (const Rect& other : {Rect{0, 2, 5, 6}, Rect{0, 0, 4, 4}, Rect{1, 0, 6, 4},
                               Rect{0, 12, 5, 16}, Rect{0, -4, 5, 0}, Rect{0, 0, 5, 8}}) {
-        EXPECT_EQ(strip.KeptMask(other), nullptr);
+        EXPECT_EQ(strip.FrameOf(other), -1);
     }
 }
 
@@ -83,7 +83,7 @@ TEST(SpriteStrip, NoPictureNoMasks) {
     const long before = Bitmap::LiveCount();
     const SpriteStrip strip(Bitmap(), 5, 4, 3, theCanvas);
     EXPECT_EQ(strip.FrameCount(), 0);
-    EXPECT_EQ(strip.KeptMask({0, 0, 5, 4}), nullptr);
+    EXPECT_EQ(strip.FrameOf({0, 0, 5, 4}), -1);
     EXPECT_EQ(Bitmap::LiveCount(), before);
     theCanvas.DrawSpriteAutoMask(strip, 0, 0, {0, 0, 5, 4});  // draws nothing, does not crash
 }
