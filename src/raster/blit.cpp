@@ -106,37 +106,68 @@ MaskedRuns MakeMaskedRuns(const Bitmap& mask, const Bitmap& src, int sx, int sy,
         if (px < 0 || py < 0 || px >= src.Width() || py >= src.Height()) return 0;
         return src.Row(static_cast<int>(py))[px];
     };
+    enum class Kind { Unchanged, Opaque, Mixed };
+    auto kindAt = [&](int x, int y) {
+        const Pixel cut = cutAt(x, y);
+        if (cut == 0) return Kind::Opaque;
+        return cut == 0xFFFFFFu && inkAt(x, y) == 0 ? Kind::Unchanged : Kind::Mixed;
+    };
+    auto pushPair = [&](int x, int y) {
+        sprite.pixels.push_back(cutAt(x, y));
+        sprite.pixels.push_back(inkAt(x, y));
+    };
     for (int y = 0; y < h; ++y) {
-        int gap = shortGap;
-        for (int x = 0; x < w; ++x) {
-            if (cutAt(x, y) == 0xFFFFFFu && inkAt(x, y) == 0) {
-                ++gap;
+        for (int x = 0; x < w;) {
+            const Kind kind = kindAt(x, y);
+            if (kind == Kind::Unchanged) {
+                ++x;
                 continue;
             }
-            if (gap >= shortGap) sprite.runs.push_back({y, x, x, sprite.cutAndInk.size()});
-            MaskedRuns::Run& run = sprite.runs.back();
-            for (; run.last <= x; ++run.last) {
-                sprite.cutAndInk.push_back(cutAt(run.last, y));
-                sprite.cutAndInk.push_back(inkAt(run.last, y));
+            MaskedRuns::Run run{y, x, x, sprite.pixels.size(), kind == Kind::Opaque};
+            if (run.opaque) {
+                for (; x < w && kindAt(x, y) == Kind::Opaque; ++x)
+                    sprite.pixels.push_back(inkAt(x, y));
+            } else {
+                for (;;) {
+                    for (; x < w && kindAt(x, y) == Kind::Mixed; ++x) pushPair(x, y);
+                    // On through a short gap of unchanged pixels to more of the same kind.
+                    int next = x;
+                    while (next < w && kindAt(next, y) == Kind::Unchanged) ++next;
+                    if (next == x || next >= w || next - x >= shortGap ||
+                        kindAt(next, y) != Kind::Mixed)
+                        break;
+                    for (; x < next; ++x) pushPair(x, y);
+                }
             }
-            gap = 0;
+            run.last = x;
+            sprite.runs.push_back(run);
         }
     }
     return sprite;
 }
 
+namespace {
+
+void DrawRun(Pixel* out, const Pixel* data, bool opaque, std::ptrdiff_t n) {
+    if (opaque) {
+        for (std::ptrdiff_t x = 0; x < n; ++x) out[x] = data[x];
+    } else {
+        for (std::ptrdiff_t x = 0; x < n; ++x) out[x] = (out[x] & data[2 * x]) | data[2 * x + 1];
+    }
+}
+
+}  // namespace
+
 void MaskedBlitRuns(Bitmap& dst, int dx, int dy, const MaskedRuns& sprite) {
     if (!dst) return;
-    const Pixel* pairs = sprite.cutAndInk.data();
+    const Pixel* data = sprite.pixels.data();
     if (dx >= 0 && dy >= 0 && dx <= dst.Width() - sprite.width &&
         dy <= dst.Height() - sprite.height) {
         // Wholly inside, as nearly every sprite is: no run needs clipping.
         Pixel* corner = dst.Row(dy) + dx;
         for (const MaskedRuns::Run& run : sprite.runs) {
             Pixel* out = corner + static_cast<std::ptrdiff_t>(run.y) * dst.Width() + run.first;
-            const Pixel* pair = pairs + run.at;
-            for (int x = 0; x < run.last - run.first; ++x)
-                out[x] = (out[x] & pair[2 * x]) | pair[2 * x + 1];
+            DrawRun(out, data + run.at, run.opaque, run.last - run.first);
         }
         return;
     }
@@ -148,9 +179,8 @@ void MaskedBlitRuns(Bitmap& dst, int dx, int dy, const MaskedRuns& sprite) {
         const long long last = std::min(static_cast<long long>(run.last), dst.Width() - 1LL * dx);
         if (first >= last) continue;
         Pixel* out = dst.Row(static_cast<int>(y)) + (dx + first);
-        const Pixel* pair = pairs + run.at + 2 * (first - run.first);
-        for (long long x = 0; x < last - first; ++x)
-            out[x] = (out[x] & pair[2 * x]) | pair[2 * x + 1];
+        const long long skip = (first - run.first) * (run.opaque ? 1 : 2);
+        DrawRun(out, data + run.at + skip, run.opaque, last - first);
     }
 }
 

@@ -24,27 +24,31 @@ void MaskedBlit(Bitmap& dst, int dx, int dy, int w, int h, const Bitmap& mask, c
                 int sx, int sy);
 
 // A sprite's block as a draw through its mask reads it: only the stretches of its rows where
-// the mask is black or the picture is not 0, each stretch's mask and picture pixels side by side
-// in one array. Where the mask is white (0xFFFFFF) and the picture 0, the AND and the OR leave a
-// pixel of the game as it was, as every one of them has a zero top byte (0x00RRGGBB): a sprite
-// drawn from its runs leaves exactly the pixels MaskedBlit leaves, and a mostly transparent one,
-// a missile's lock-on marker, costs a fraction.
+// the mask is not white or the picture is not 0. Where the mask is white (0xFFFFFF) and the
+// picture 0, the AND and the OR leave a pixel of the game as it was, as every one of them has a
+// zero top byte (0x00RRGGBB); where the mask is black they leave the picture's pixel, whatever
+// lay beneath, so those stretches are copied without reading the destination. A sprite drawn
+// from its runs leaves exactly the pixels MaskedBlit leaves, and a mostly transparent one, a
+// missile's lock-on marker, costs a fraction.
 struct MaskedRuns {
     struct Run {
         int y;      // the row of the block
         int first;  // columns first to last (exclusive)
         int last;
-        std::size_t at;  // its first pixel pair in cutAndInk: mask, then picture
+        std::size_t at;  // its first pixel in pixels
+        // Opaque: the mask is black all along, and pixels holds the picture's pixels. Otherwise
+        // it holds pairs, mask then picture.
+        bool opaque;
     };
     int width = 0;
     int height = 0;
     std::vector<Run> runs;
-    std::vector<Pixel> cutAndInk;
+    std::vector<Pixel> pixels;
 };
 
 // The runs of the w by h block at (sx, sy) of src through a mask of the block (from (0, 0) of
 // the mask; pixels outside src count as 0, outside the mask as white). A gap of fewer than
-// shortGap pixels between two stretches is drawn through.
+// shortGap pixels between two stretches that are not opaque is drawn through.
 MaskedRuns MakeMaskedRuns(const Bitmap& mask, const Bitmap& src, int sx, int sy, int w, int h,
                           int shortGap);
 

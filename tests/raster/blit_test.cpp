@@ -144,7 +144,8 @@ TEST(MaskedBlit, ANullMaskOrSpriteLeavesTheOtherTransfer) {
 
 // The runs of a sprite draw what the whole mask draws, on pixels of the game (a zero top byte):
 // a sprite with gaps of every length from one to six pixels between its stretches, a mask made
-// from it and one with a cut where the sprite is black, and every clipping case.
+// from it with a cut where the sprite is black, stretches whose mask is neither black nor white
+// (drawn through the mask, beside opaque ones copied), and every clipping case.
 TEST(MaskedBlitRuns, LeaveThePixelsTheWholeMaskLeaves) {
     Bitmap sprite(23, 6);
     for (int y = 0; y < 6; ++y) {
@@ -158,9 +159,12 @@ TEST(MaskedBlitRuns, LeaveThePixelsTheWholeMaskLeaves) {
     for (int y = 0; y < 6; ++y)
         for (int x = 0; x < 23; ++x)
             mask.Row(y)[x] = (sprite.Row(y)[x] == 0 && !(x == 5 && y == 2)) ? 0x00FFFFFFu : 0;
+    for (int x = 12; x < 20; ++x) mask.Row(3)[x] = x % 3 == 0 ? 0x00F0F00Fu : mask.Row(3)[x];
+    mask.Row(4)[0] = 0x00FFFF00u;
+    mask.Row(4)[22] = 0x0000FFFFu;
     for (int shortGap : {1, 4}) {
         const raster::MaskedRuns runs = raster::MakeMaskedRuns(mask, sprite, 0, 0, 23, 6, shortGap);
-        EXPECT_LT(runs.cutAndInk.size(), 2u * 23 * 6) << "the runs leave nothing out";
+        EXPECT_LT(runs.pixels.size(), 2u * 23 * 6) << "the runs leave nothing out";
         for (const auto& [dx, dy] : {std::pair{3, 2},
                                      {0, 0},
                                      {-5, -2},
