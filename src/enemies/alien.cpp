@@ -8,14 +8,14 @@
 #include "enemies/alien_shot.h"
 #include "enemies/pickup.h"
 #include "gfx/canvas.h"
+#include "gfx/sprite_strip.h"
 #include "platform/host.h"
 #include "player/ship.h"
 
 namespace {
 
 struct AlienClass {
-    raster::Bitmap bitmap;
-    raster::Bitmap mask;
+    SpriteStrip sprite;  // one frame: the picture and its mask
     raster::Rect playArea{};
     bool seeded = false;  // the first update of the program seeds the generator
 };
@@ -55,7 +55,7 @@ Alien::Alien() {
 }
 
 const raster::Bitmap& Alien::Picture() {
-    return Class().bitmap;
+    return Class().sprite.Picture();
 }
 
 const raster::Rect& Alien::PlayArea() {
@@ -64,9 +64,11 @@ const raster::Rect& Alien::PlayArea() {
 
 void Alien::Place(Canvas& canvas, int startX, int startY) {
     AlienClass& c = Class();
-    if (!c.bitmap) c.bitmap = canvas.LoadBitmapFile("alien.bmp");
-    // The mask waits for the picture: one built from nothing would hide a picture loaded later.
-    if (!c.mask && c.bitmap) c.mask = canvas.MakeMask(c.bitmap, kSpriteRect);
+    // A missing picture is tried again at the next place: the strip makes no mask without one.
+    if (!c.sprite.Picture()) {
+        c.sprite = SpriteStrip(canvas.LoadBitmapFile("alien.bmp"), kSpriteRect.right,
+                               kSpriteRect.bottom, 1, canvas);
+    }
     x = static_cast<float>(startX);
     y = static_cast<float>(startY);
     c.playArea = canvas.clientRect;
@@ -95,7 +97,7 @@ void Alien::Update(Canvas& canvas) {
 
 void Alien::Draw(Canvas& canvas) const {
     const AlienClass& c = Class();
-    canvas.DrawSprite(c.bitmap, c.mask, Trunc(x), Trunc(y), kSpriteRect);
+    canvas.DrawSpriteAutoMask(c.sprite, Trunc(x), Trunc(y), kSpriteRect);
 
     const float f = static_cast<float>(health) * kHealthScale;
     const raster::Color colour = f > 0.66 ? kBarGreen : f > 0.33 ? kBarOrange : kBarRed;

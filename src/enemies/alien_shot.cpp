@@ -2,14 +2,14 @@
 
 #include "core/heading.h"
 #include "gfx/canvas.h"
+#include "gfx/sprite_strip.h"
 #include "player/ship.h"
 
 namespace {
 
 struct ShotClass {
     int liveShots = 0;
-    raster::Bitmap bitmap;
-    raster::Bitmap mask;
+    SpriteStrip sprite;  // one frame: the picture and its mask
     raster::Rect playArea{};
 };
 
@@ -42,8 +42,8 @@ AlienShot::AlienShot(Canvas& canvas, int startX, int startY)
 
     ShotClass& c = Class();
     if (c.liveShots++ == 0) {
-        c.bitmap = canvas.LoadBitmapFile("ashot.bmp");
-        c.mask = c.bitmap ? canvas.MakeMask(c.bitmap, kSpriteRect) : raster::Bitmap();
+        c.sprite = SpriteStrip(canvas.LoadBitmapFile("ashot.bmp"), kSpriteRect.right,
+                               kSpriteRect.bottom, 1, canvas);
         c.playArea = canvas.clientRect;
     }
 }
@@ -51,8 +51,7 @@ AlienShot::AlienShot(Canvas& canvas, int startX, int startY)
 AlienShot::~AlienShot() {
     ShotClass& c = Class();
     if (--c.liveShots == 0) {
-        c.bitmap = raster::Bitmap();
-        c.mask = raster::Bitmap();
+        c.sprite = SpriteStrip();
     }
 }
 
@@ -61,7 +60,7 @@ int AlienShot::LiveShots() {
 }
 
 const raster::Bitmap& AlienShot::Picture() {
-    return Class().bitmap;
+    return Class().sprite.Picture();
 }
 
 bool AlienShot::Update(Canvas&) {
@@ -87,7 +86,7 @@ bool AlienShot::HitShip() {
 
 void AlienShot::Draw(Canvas& canvas) const {
     const ShotClass& c = Class();
-    canvas.DrawSprite(c.bitmap, c.mask, Trunc(x), Trunc(y), kSpriteRect);
+    canvas.DrawSpriteAutoMask(c.sprite, Trunc(x), Trunc(y), kSpriteRect);
 }
 
 void AlienShot::Erase(Canvas& canvas) const {

@@ -1,6 +1,7 @@
 #include "raster/text.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "raster/font.h"
 #include "raster/shapes.h"
@@ -15,16 +16,22 @@ const font::Glyph& GlyphOf(char c) {
     return font::kGlyphs[index - font::kFirstChar];
 }
 
-// Moves each channel of the pixel beneath toward the ink by the coverage (0 to 255), rounded.
-Pixel Blend(Pixel under, Pixel ink, unsigned coverage) {
-    const unsigned keep = 255 - coverage;
-    Pixel out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const unsigned u = (under >> shift) & 0xFFu;
-        const unsigned t = (ink >> shift) & 0xFFu;
-        out |= static_cast<Pixel>((u * keep + t * coverage + 127) / 255) << shift;
-    }
-    return out;
+// The three channels of a pixel in 16-bit lanes of a wide word, one bit from each other's way.
+constexpr std::uint64_t Spread(Pixel p) {
+    return (p & 0xFFu) | static_cast<std::uint64_t>(p & 0xFF00u) << 8 |
+           static_cast<std::uint64_t>(p & 0xFF0000u) << 16;
+}
+
+// Moves each channel of the pixel beneath toward the ink by the coverage (0 to 255), rounded:
+// (under * (255 - coverage) + ink * coverage + 127) / 255, the three channels at once. Every
+// lane stays below 2^16 (at most 255 * 255 + 127 + 1 + 254), and for every such v below 65535,
+// (v + 1 + v / 256) / 256 is v / 255.
+Pixel Blend(Pixel under, std::uint64_t spreadInk, unsigned coverage) {
+    constexpr std::uint64_t kLanes = 0x0000'00FF'00FF'00FFull;
+    const std::uint64_t v =
+        Spread(under) * (255 - coverage) + spreadInk * coverage + 0x0000'007F'007F'007Full;
+    const std::uint64_t q = ((v + 0x0000'0001'0001'0001ull + ((v >> 8) & kLanes)) >> 8) & kLanes;
+    return static_cast<Pixel>((q & 0xFFu) | ((q >> 8) & 0xFF00u) | ((q >> 16) & 0xFF0000u));
 }
 
 void DrawGlyph(Bitmap& dst, const font::Glyph& g, long long penX, long long cellY, Pixel ink) {
@@ -34,6 +41,7 @@ void DrawGlyph(Bitmap& dst, const font::Glyph& g, long long penX, long long cell
     const long long y0 = std::max(top, 0LL);
     const long long x1 = std::min(left + g.width, static_cast<long long>(dst.Width()));
     const long long y1 = std::min(top + g.height, static_cast<long long>(dst.Height()));
+    const std::uint64_t spreadInk = Spread(ink);
     for (long long y = y0; y < y1; ++y) {
         Pixel* row = dst.Row(static_cast<int>(y));
         const std::uint8_t* coverage = font::kCoverage + g.offset + (y - top) * g.width;
@@ -42,7 +50,7 @@ void DrawGlyph(Bitmap& dst, const font::Glyph& g, long long penX, long long cell
             if (a == 255)
                 row[x] = ink;
             else if (a != 0)
-                row[x] = Blend(row[x], ink, a);
+                row[x] = Blend(row[x], spreadInk, a);
         }
     }
 }

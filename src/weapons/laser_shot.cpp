@@ -1,13 +1,13 @@
 #include "weapons/laser_shot.h"
 
 #include "gfx/canvas.h"
+#include "gfx/sprite_strip.h"
 
 namespace {
 
 struct LaserClass {
     int constructions = 0;
-    raster::Bitmap bitmap;
-    raster::Bitmap mask;
+    SpriteStrip sprite;  // one frame: the picture and its mask
 };
 
 // Never destroyed: the lists that are destroyed at exit still reach it.
@@ -28,13 +28,13 @@ LaserShot::LaserShot(Canvas& canvas, int cannonX, int cannonY) {
     spriteRect = kRect;
     LaserClass& c = Class();
     if (c.constructions++ == 0) {
-        c.bitmap = canvas.LoadBitmapFile("laser.bmp");
-        if (c.bitmap) c.mask = canvas.MakeMask(c.bitmap, kRect);
+        c.sprite =
+            SpriteStrip(canvas.LoadBitmapFile("laser.bmp"), kRect.right, kRect.bottom, 1, canvas);
     }
 }
 
 const raster::Bitmap& LaserShot::Picture() {
-    return Class().bitmap;
+    return Class().sprite.Picture();
 }
 
 int LaserShot::Constructions() {
@@ -49,5 +49,5 @@ bool LaserShot::Update(Canvas& canvas) {
 
 void LaserShot::Draw(Canvas& canvas) {
     const LaserClass& c = Class();
-    canvas.DrawSprite(c.bitmap, c.mask, static_cast<int>(x), static_cast<int>(y), spriteRect);
+    canvas.DrawSpriteAutoMask(c.sprite, static_cast<int>(x), static_cast<int>(y), spriteRect);
 }

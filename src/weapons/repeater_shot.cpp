@@ -1,14 +1,14 @@
 #include "weapons/repeater_shot.h"
 
 #include "gfx/canvas.h"
+#include "gfx/sprite_strip.h"
 #include "player/ship.h"
 
 namespace {
 
 struct RepeaterClass {
     int constructions = 0;
-    raster::Bitmap bitmap;
-    raster::Bitmap mask;
+    SpriteStrip sprite;  // one frame: the picture and its mask
 };
 
 // Never destroyed: the lists that are destroyed at exit still reach it.
@@ -36,13 +36,13 @@ RepeaterShot::RepeaterShot(Canvas& canvas, int shipX, int shipY, bool inherit)
     RepeaterClass& c = Class();
     // Only the first shot of the program loads the picture; a missing file is not tried again.
     if (c.constructions++ == 0) {
-        c.bitmap = canvas.LoadBitmapFile("bullet.bmp");
-        if (c.bitmap) c.mask = canvas.MakeMask(c.bitmap, kRect);
+        c.sprite =
+            SpriteStrip(canvas.LoadBitmapFile("bullet.bmp"), kRect.right, kRect.bottom, 1, canvas);
     }
 }
 
 const raster::Bitmap& RepeaterShot::Picture() {
-    return Class().bitmap;
+    return Class().sprite.Picture();
 }
 
 int RepeaterShot::Constructions() {
@@ -66,5 +66,5 @@ bool RepeaterShot::Update(Canvas& canvas) {
 
 void RepeaterShot::Draw(Canvas& canvas) {
     const RepeaterClass& c = Class();
-    canvas.DrawSprite(c.bitmap, c.mask, static_cast<int>(x), static_cast<int>(y), spriteRect);
+    canvas.DrawSpriteAutoMask(c.sprite, static_cast<int>(x), static_cast<int>(y), spriteRect);
 }

@@ -176,7 +176,7 @@ TEST(Text, TransparentTextBlendsOverWhatLiesBeneath) {
                     const int t = static_cast<int>((kCyan >> shift) & 0xFF);
                     const int g = static_cast<int>((got >> shift) & 0xFF);
                     const int want = (u * (255 - a) + t * a + 127) / 255;
-                    EXPECT_NEAR(g, want, 1) << x << "," << y << " channel " << shift;
+                    EXPECT_EQ(g, want) << x << "," << y << " channel " << shift;
                 }
             }
         }
