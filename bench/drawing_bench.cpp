@@ -105,7 +105,7 @@ void BM_StripSprite(benchmark::State& state) {
     Places at(s.width, s.frameHeight);
     int frame = 0;
     for (auto _ : state) {
-        theCanvas.DrawSpriteAutoMask(strip, at.X(), at.Y(), strip.FrameRect(frame));
+        theCanvas.DrawSprite(strip, at.X(), at.Y(), strip.FrameRect(frame));
         frame = (frame + 1) % s.frames;
         at.Next();
     }

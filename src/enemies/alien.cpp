@@ -97,7 +97,7 @@ void Alien::Update(Canvas& canvas) {
 
 void Alien::Draw(Canvas& canvas) const {
     const AlienClass& c = Class();
-    canvas.DrawSpriteAutoMask(c.sprite, Trunc(x), Trunc(y), kSpriteRect);
+    canvas.DrawSprite(c.sprite, Trunc(x), Trunc(y), kSpriteRect);
 
     const float f = static_cast<float>(health) * kHealthScale;
     const raster::Color colour = f > 0.66 ? kBarGreen : f > 0.33 ? kBarOrange : kBarRed;

@@ -86,7 +86,7 @@ bool AlienShot::HitShip() {
 
 void AlienShot::Draw(Canvas& canvas) const {
     const ShotClass& c = Class();
-    canvas.DrawSpriteAutoMask(c.sprite, Trunc(x), Trunc(y), kSpriteRect);
+    canvas.DrawSprite(c.sprite, Trunc(x), Trunc(y), kSpriteRect);
 }
 
 void AlienShot::Erase(Canvas& canvas) const {

@@ -62,7 +62,7 @@ void Canvas::DrawSpriteAutoMask(const raster::Bitmap& bitmap, int x, int y,
     DrawSprite(bitmap, mask, x, y, rect);
 }
 
-void Canvas::DrawSpriteAutoMask(const SpriteStrip& strip, int x, int y, const raster::Rect& rect) {
+void Canvas::DrawSprite(const SpriteStrip& strip, int x, int y, const raster::Rect& rect) {
     const int frame = strip.FrameOf(rect);
     if (frame < 0) {
         DrawSpriteAutoMask(strip.Picture(), x, y, rect);

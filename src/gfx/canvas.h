@@ -41,9 +41,10 @@ public:
                     const raster::Rect& rect);
     // As DrawSprite with a mask made for this one draw.
     void DrawSpriteAutoMask(const raster::Bitmap& bitmap, int x, int y, const raster::Rect& rect);
-    // The same pixels for the strip's picture, with the mask the strip keeps when the rectangle is
-    // one of its frames: no mask is made then.
-    void DrawSpriteAutoMask(const SpriteStrip& strip, int x, int y, const raster::Rect& rect);
+    // A frame of the strip through the mask the strip keeps for it: the pixels of
+    // DrawSpriteAutoMask on the strip's picture, with no mask made. A rectangle that is none of
+    // its frames gets a mask made for the draw.
+    void DrawSprite(const SpriteStrip& strip, int x, int y, const raster::Rect& rect);
     void DrawText(std::string_view text, int x, int y, bool transparent, raster::Color textColor,
                   raster::Color backgroundColor);
     void DrawLine(int x1, int y1, int x2, int y2, const raster::Pen& pen,

@@ -120,13 +120,13 @@ void HomingMissile::Draw(Canvas& canvas) {
     MissileClass& c = Class();
     const raster::Rect frame{0, kFrameHeight * headingFrame, kFrameWidth,
                              kFrameHeight * (headingFrame + 1)};
-    canvas.DrawSpriteAutoMask(c.rocket, Trunc(x), Trunc(y), frame);
+    canvas.DrawSprite(c.rocket, Trunc(x), Trunc(y), frame);
     // Another projectile may have killed an alien since this missile's update, so the index can
     // lie past the end of the list: then there is no marker this frame.
     if (targetIndex == -1 || static_cast<std::size_t>(targetIndex) >= alienList.size()) return;
     const Alien& target = alienList[static_cast<std::size_t>(targetIndex)];
     c.markerRect.top = Trunc(markerFrame * kMarkerSize);
     c.markerRect.bottom = Trunc((markerFrame + 1) * kMarkerSize);
-    canvas.DrawSpriteAutoMask(c.marker, Trunc(target.x - 3), Trunc(target.y - 5), c.markerRect);
+    canvas.DrawSprite(c.marker, Trunc(target.x - 3), Trunc(target.y - 5), c.markerRect);
     if (markerFrame < kMarkerFrames - 1) markerFrame += 1;
 }

@@ -49,5 +49,5 @@ bool LaserShot::Update(Canvas& canvas) {
 
 void LaserShot::Draw(Canvas& canvas) {
     const LaserClass& c = Class();
-    canvas.DrawSpriteAutoMask(c.sprite, static_cast<int>(x), static_cast<int>(y), spriteRect);
+    canvas.DrawSprite(c.sprite, static_cast<int>(x), static_cast<int>(y), spriteRect);
 }

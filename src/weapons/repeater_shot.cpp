@@ -66,5 +66,5 @@ bool RepeaterShot::Update(Canvas& canvas) {
 
 void RepeaterShot::Draw(Canvas& canvas) {
     const RepeaterClass& c = Class();
-    canvas.DrawSpriteAutoMask(c.sprite, static_cast<int>(x), static_cast<int>(y), spriteRect);
+    canvas.DrawSprite(c.sprite, static_cast<int>(x), static_cast<int>(y), spriteRect);
 }

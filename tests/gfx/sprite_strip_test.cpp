@@ -85,7 +85,7 @@ TEST(SpriteStrip, NoPictureNoMasks) {
     EXPECT_EQ(strip.FrameCount(), 0);
     EXPECT_EQ(strip.FrameOf({0, 0, 5, 4}), -1);
     EXPECT_EQ(Bitmap::LiveCount(), before);
-    theCanvas.DrawSpriteAutoMask(strip, 0, 0, {0, 0, 5, 4});  // draws nothing, does not crash
+    theCanvas.DrawSprite(strip, 0, 0, {0, 0, 5, 4});  // draws nothing, does not crash
 }
 
 TEST(SpriteStrip, ThePictureAndItsMasksGoTogetherOnce) {
@@ -140,7 +140,7 @@ TEST(SpriteStrip, DrawsExactlyWhatTheMaskAndSpriteTransfersDraw) {
                              rect.top, raster::Rop::Or);
 
                 FillWithPattern(theCanvas, c.top);
-                theCanvas.DrawSpriteAutoMask(c.strip, x, y, rect);
+                theCanvas.DrawSprite(c.strip, x, y, rect);
                 EXPECT_EQ(Pixels(theCanvas.BackBuffer()), Pixels(want));
                 FillWithPattern(theCanvas, c.top);
                 theCanvas.DrawSpriteAutoMask(c.strip.Picture(), x, y, rect);
