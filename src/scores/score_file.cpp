@@ -13,6 +13,11 @@ namespace {
 // from these first bytes is the table of the whole file, and a longer file is not read whole.
 constexpr std::size_t kReadLimit = 4096;
 
+// Where a damaged table's bytes are kept: scores.dat.bad beside scores.dat.
+std::string DamagedCopyOf(const char* path) {
+    return std::string(path) + ".bad";
+}
+
 }  // namespace
 
 ScoreFile ReadScoreFile(const char* path) {
@@ -39,7 +44,7 @@ ScoreTable LoadScoreFile(const char* path) {
 }
 
 bool SaveScoreFile(const char* path, const ScoreTable& table, bool keepOld) {
-    const std::string damaged = std::string(path) + ".bad";
+    const std::string damaged = DamagedCopyOf(path);
     return platform::ReplaceStoredFile(path, FormatScoreTable(table),
                                        keepOld ? damaged.c_str() : nullptr) ==
            platform::ReplaceResult::Replaced;
@@ -62,8 +67,8 @@ bool SaveNewEntry(const char* path, std::string_view name, std::int32_t score) {
         SaveScoreFile(path, WithNewEntry(file.table, *place, name, std::to_string(score)), keepOld);
     if (saved && keepOld) {
         std::fprintf(stderr,
-                     "zentrix: %s could not be read to its end; its old bytes are kept in %s.bad\n",
-                     path, path);
+                     "zentrix: %s could not be read to its end; its old bytes are kept in %s\n",
+                     path, DamagedCopyOf(path).c_str());
     }
     return saved;
 }
