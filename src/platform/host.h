@@ -78,9 +78,19 @@ void Present(WindowHandle window, const raster::Bitmap& backBuffer);
 // A modal box with an OK button, no owner and no icon; returns when it is closed.
 void MessageBox(const char* text, const char* caption);
 
-// Called after the game has written a file in its folder (the high-score table): a host whose
-// folder lives in memory keeps the file now, before it returns; others have nothing to do.
-void KeepWrittenFiles();
+// The game's every use of a file in its folder (scores.dat: read for the High Scores box, read to
+// see whether a score places, read and replaced by a save) is framed by these two calls, on the
+// game's thread, never nested and never around a dialog or a box. A host whose folder is a copy
+// of files kept elsewhere (the browser: IndexedDB) brings its copy up to date in
+// BeginStoredFileTurn and, until EndStoredFileTurn, holds off the turns of every other copy of the
+// game sharing those files (the other tabs of the browser's profile), so BeginStoredFileTurn may
+// wait for them. Hosts whose folder is on a disk have nothing to do here: the file store's own
+// lock (file_store.h) makes saves take turns.
+void BeginStoredFileTurn();
+// Ends the turn. written: the game replaced a file during it; the host keeps it now, before
+// another turn may begin (the browser writes its copy back to IndexedDB). False when a written
+// file could not be kept: the save has then not landed, and the game tells the player.
+bool EndStoredFileTurn(bool written);
 
 // The modal name dialog, owned by the window; returns when commit has accepted a text, or false
 // at once when the dialog cannot be shown.

@@ -5,8 +5,13 @@
 #include "scores/score_file.h"
 
 void EnterHighScore(std::int32_t score, platform::WindowHandle owner) {
-    if (!PlaceOf(LoadScoreFile(kScoreFileName), score)) return;
+    platform::BeginStoredFileTurn();
+    const bool places = PlaceOf(LoadScoreFile(kScoreFileName), score).has_value();
+    platform::EndStoredFileTurn(false);
+    if (!places) return;
     // Whatever the dialog says, the name buffer holds the name to enter.
     platform::ShowNameDialog(owner, CommitName);
-    if (SaveNewEntry(kScoreFileName, nameBuffer, score)) platform::KeepWrittenFiles();
+    platform::BeginStoredFileTurn();
+    const bool saved = SaveNewEntry(kScoreFileName, nameBuffer, score);
+    platform::EndStoredFileTurn(saved);
 }

@@ -28,6 +28,9 @@ std::string HighScoresText(std::istream& in) {
 }
 
 void ShowHighScores() {
-    const std::string text = HighScoresText(LoadScoreFile(kScoreFileName));
+    platform::BeginStoredFileTurn();
+    const ScoreTable table = LoadScoreFile(kScoreFileName);
+    platform::EndStoredFileTurn(false);
+    const std::string text = HighScoresText(table);
     platform::MessageBox(text.c_str(), "High Scores");
 }

@@ -106,13 +106,16 @@ TEST_F(EnterHighScoreTest, TheHostKeepsTheNewTableOnceItIsWritten) {
     std::string keptBytes;
     hl::OnKeepWrittenFiles([&] { keptBytes = ReadBytes(kScoreFileName).value_or(""); });
     Enter(7, {"ACE"});
-    EXPECT_EQ(hl::KeepWrittenFilesCalls(), 1);
+    EXPECT_EQ(hl::KeptFileTurns(), 1);
     EXPECT_EQ(keptBytes, "ACE\r\n7");
+    // Two turns at the file, the look for a place and the save, and none open over the dialog.
+    EXPECT_EQ(hl::StoredFileTurns(), 2);
+    EXPECT_FALSE(hl::InStoredFileTurn());
 
     // A score that places nowhere writes nothing, so there is nothing to keep.
     WriteBytes(kScoreFileName, TableBytes(Numbered({90, 80, 70, 60, 50, 49, 48, 47, 46, 40})));
     Enter(40, {"NOT"});
-    EXPECT_EQ(hl::KeepWrittenFilesCalls(), 1);
+    EXPECT_EQ(hl::KeptFileTurns(), 1);
 }
 
 TEST_F(EnterHighScoreTest, TheDialogStaysOpenUntilANameWithALetterComes) {

@@ -140,7 +140,13 @@ TEST(ShowHighScores, OnlyReadsTheFile) {
     zentrix_test::FreshHost();
     const std::string bytes = "BOB\r\n120\r\nANN\r\n57\r\n\r\n";
     WriteBytes(kScoreFileName, bytes);
+    // The read is one turn at the file, ended before the box opens, with nothing to keep.
+    bool turnOpenUnderTheBox = true;
+    hl::OnBox([&](const hl::ShownBox&) { turnOpenUnderTheBox = hl::InStoredFileTurn(); });
     ShowHighScores();
+    EXPECT_FALSE(turnOpenUnderTheBox);
+    EXPECT_EQ(hl::StoredFileTurns(), 1);
+    EXPECT_EQ(hl::KeptFileTurns(), 0);
     EXPECT_EQ(scores_test::ReadBytes(kScoreFileName), bytes);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
                             std::filesystem::directory_iterator()),

@@ -1,5 +1,7 @@
 #include "platform/headless/headless_host.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -54,7 +56,10 @@ struct State {
     std::deque<std::string> nameAnswers;
     int namesShown = 0;
     std::string programFolder;
-    int keepCalls = 0;
+    int turnsBegun = 0;
+    int turnsKept = 0;
+    bool inTurn = false;
+    bool refuseKeeping = false;
     std::function<void()> onKeep;
 };
 
@@ -97,7 +102,10 @@ void Reset(std::uint32_t startTick) {
     s.presented = 0;
     s.lastFrame = raster::Bitmap();
     s.boxes.clear();
-    s.keepCalls = 0;
+    s.turnsBegun = 0;
+    s.turnsKept = 0;
+    s.inTurn = false;
+    s.refuseKeeping = false;
     s.onKeep = nullptr;
     s.nameAnswers.clear();
     s.namesShown = 0;
@@ -213,8 +221,20 @@ int NameDialogsShown() {
     return S().namesShown;
 }
 
-int KeepWrittenFilesCalls() {
-    return S().keepCalls;
+int StoredFileTurns() {
+    return S().turnsBegun;
+}
+
+int KeptFileTurns() {
+    return S().turnsKept;
+}
+
+bool InStoredFileTurn() {
+    return S().inTurn;
+}
+
+void RefuseToKeepFiles(bool refuse) {
+    S().refuseKeeping = refuse;
 }
 
 void OnKeepWrittenFiles(std::function<void()> hook) {
@@ -308,9 +328,25 @@ void MessageBox(const char* text, const char* caption) {
     if (S().onBox) S().onBox(S().boxes.back());
 }
 
-void KeepWrittenFiles() {
-    ++S().keepCalls;
+void BeginStoredFileTurn() {
+    if (S().inTurn) {
+        std::fprintf(stderr, "headless host: a stored-file turn begun inside another\n");
+        std::abort();
+    }
+    S().inTurn = true;
+    ++S().turnsBegun;
+}
+
+bool EndStoredFileTurn(bool written) {
+    if (!S().inTurn) {
+        std::fprintf(stderr, "headless host: a stored-file turn ended that was not begun\n");
+        std::abort();
+    }
+    S().inTurn = false;
+    if (!written) return true;
+    ++S().turnsKept;
     if (S().onKeep) S().onKeep();
+    return !S().refuseKeeping;
 }
 
 bool ShowNameDialog(WindowHandle owner, NameDialogCommit commit) {

@@ -67,9 +67,17 @@ const std::vector<ShownBox>& Boxes();
 // Called while a box is open (it is modal): a test can look at the game standing still.
 void OnBox(std::function<void(const ShownBox&)> hook);
 
-// How many times the game asked for the files it wrote to be kept, and a hook called each time.
-int KeepWrittenFilesCalls();
+// The game's turns at its stored files (BeginStoredFileTurn .. EndStoredFileTurn): how many began,
+// whether one is open now, and how many ended with a written file for the host to keep. A turn
+// begun inside another, or ended without being begun, aborts the test program.
+int StoredFileTurns();
+bool InStoredFileTurn();
+int KeptFileTurns();
+// Called each time a turn ends with a written file, before the host answers.
 void OnKeepWrittenFiles(std::function<void()> hook);
+// From now on (until the next fresh host) the written files cannot be kept: as a browser whose
+// IndexedDB refuses the write, EndStoredFileTurn then answers false.
+void RefuseToKeepFiles(bool refuse);
 
 // The name dialog: each scripted answer is one press of Enter with that text; the dialog closes
 // when the game accepts one, and the answers after it wait for the next dialog. Without a script

@@ -617,14 +617,15 @@ var Module = (function () {
     });
   }
 
-  let syncing = Promise.resolve();
+  // Resolves true when the files are kept, false when the browser refused them.
+  let syncing = Promise.resolve(true);
   function keepFiles() {
     syncing = syncing.then(
       () =>
         new Promise((resolve) => {
           Module.FS.syncfs(false, (error) => {
             if (error) console.error('Zentrix!: the high-score table could not be kept:', error);
-            resolve();
+            resolve(!error);
           });
         }),
     );

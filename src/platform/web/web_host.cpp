@@ -80,7 +80,8 @@ EM_ASYNC_JS(void, PageNameEntered, (char* bytes, int size), {
     HEAPU8[bytes + written] = 0;
 });
 EM_JS(void, PageCloseNameDialog, (), { Module.zentrixPage.closeNameDialog(); });
-EM_ASYNC_JS(void, PageKeepFiles, (), { await Module.zentrixPage.keepFiles(); });
+// 1 when the folder's files are kept in IndexedDB, 0 when the browser refused them.
+EM_ASYNC_JS(int, PageKeepFiles, (), { return (await Module.zentrixPage.keepFiles()) ? 1 : 0; });
 // clang-format on
 
 void BuildMenuBar() {
@@ -187,8 +188,10 @@ void MessageBox(const char* text, const char* caption) {
     }
 }
 
-void KeepWrittenFiles() {
-    PageKeepFiles();
+void BeginStoredFileTurn() {}
+
+bool EndStoredFileTurn(bool written) {
+    return !written || PageKeepFiles() != 0;
 }
 
 bool ShowNameDialog(WindowHandle owner, NameDialogCommit commit) {

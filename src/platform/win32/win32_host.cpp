@@ -405,7 +405,11 @@ void MessageBox(const char* text, const char* caption) {
 }
 
 // The folder is on disk: a written file is kept already.
-void KeepWrittenFiles() {}
+void BeginStoredFileTurn() {}
+
+bool EndStoredFileTurn(bool) {
+    return true;
+}
 
 bool ShowNameDialog(WindowHandle owner, NameDialogCommit commit) {
     if (owner == nullptr || owner->hwnd == nullptr || !IsWindow(owner->hwnd)) return false;
