@@ -8,6 +8,7 @@
 // made_*.bmp are meant to be read; refused_*.bmp are meant to be refused (the Wine check says
 // what the Windows loader makes of them).
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -294,6 +295,23 @@ Bytes MakeRle(const Rle& r) {
     return out;
 }
 
+// A literal of 255 pixels of RLE8 between BEFORE and AFTER: 0 255, then 255 bytes that start
+// with START and go on with FILL, and a byte of padding. The loader steps over none of its bytes
+// and reads them again as counts and escapes.
+std::vector<std::uint8_t> Literal255(const std::vector<std::uint8_t>& before,
+                                     const std::vector<std::uint8_t>& start, std::uint8_t fill,
+                                     const std::vector<std::uint8_t>& after) {
+    std::vector<std::uint8_t> out = before;
+    out.push_back(0);
+    out.push_back(255);
+    std::vector<std::uint8_t> pixels(255, fill);
+    std::copy(start.begin(), start.end(), pixels.begin());
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    out.push_back(0);
+    out.insert(out.end(), after.begin(), after.end());
+    return out;
+}
+
 // Escapes: 0 0 end of line, 0 1 end of picture, 0 2 dx dy a move, 0 n literal pixels.
 const Rle kRles[] = {
     {"rle8_every_escape", 8, 7, 5, {3, 1,  0, 4, 2, 3, 4, 5,
@@ -314,6 +332,14 @@ const Rle kRles[] = {
     {"rle8_end_inside_move", 8, 4, 2, {4, 1, 0, 2, 1}},
     {"rle8_end_inside_literal", 8, 4, 2, {4, 1, 0, 0, 2, 5, 0, 4, 1, 2}},
     {"rle8_gap_and_v5", 8, 3, 2, {3, 4, 0, 0, 3, 5, 0, 1}, 124, 10},
+    // Its bytes read on: the row's 8 pixels, then an end of line, a run, another, the end.
+    {"rle8_literal_255_read_on", 8, 8, 3,
+     Literal255({}, {0, 0, 3, 2, 0, 0, 4, 3, 0, 1}, 5, {0, 1})},
+    {"rle8_literal_255_mid_row", 8, 8, 3,
+     Literal255({3, 1}, {0, 0, 3, 2, 0, 0, 4, 3, 0, 1}, 5, {0, 1})},
+    // Read on, its bytes hold another literal of 255, longer than what is left: the picture ends
+    // there and the row, followed by no escape, is dropped.
+    {"rle8_literal_255_cut_short", 8, 8, 3, Literal255({}, {1, 1, 0, 255}, 1, {0, 1})},
     {"rle4_every_escape", 4, 7, 4, {5,    0x12, 0,    0,  // a run of two colours in turn
                                     0,    5,    0x34, 0x56,
                                     0x70, 0,    0,    0,  // an odd literal, padded to two bytes

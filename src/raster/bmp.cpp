@@ -53,20 +53,15 @@ Channel ChannelOf(std::uint32_t mask) {
 }
 
 // The channel widened (or narrowed) to 8 bits as GDI does it: a narrow value is repeated once
-// below itself (5 bits: v << 3 | v >> 2), a wide one keeps its top 8 bits.
+// below itself (5 bits: v << 3 | v >> 2, 6 bits: v << 2 | v >> 4), a wide one keeps its top 8
+// bits. Every bit the file holds is kept, at 16 bits as at 32 (Wine 8 narrows a 16-bit picture
+// to 5-5-5 on the way and so loses a 6-bit green's lowest bit; Windows does not).
 std::uint32_t Widen(std::uint32_t pixel, Channel c) {
     if (c.width == 0) return 0;
     const std::uint32_t v = (pixel >> c.shift) & (c.width >= 32 ? ~0u : (1u << c.width) - 1);
     if (c.width >= 8) return v >> (c.width - 8);
     const std::uint32_t top = v << (8 - c.width);
     return (top | top >> c.width) & 0xFFu;
-}
-
-// A 16-bit picture goes through a 5-5-5 bitmap in the Windows loader: each channel is narrowed to
-// 5 bits and widened back, so 6-bit green loses its lowest bit.
-std::uint32_t Through555(std::uint32_t v8) {
-    const std::uint32_t v5 = v8 >> 3;
-    return v5 << 3 | v5 >> 2;
 }
 
 // What the headers say, checked: a picture of a sane size whose palette, masks and pixels all
@@ -196,21 +191,17 @@ void DecodePlain(const std::uint8_t* data, const Layout& layout, Bitmap& bitmap)
                     p = layout.palette[(in[bit / 8] >> shift) & ((1u << bits) - 1)];
                     break;
                 }
-                case 16: {
-                    const std::uint32_t v = Le16(in + 2 * ux);
-                    p = Through555(Widen(v, layout.red)) << 16 |
-                        Through555(Widen(v, layout.green)) << 8 | Through555(Widen(v, layout.blue));
-                    break;
-                }
                 case 24:
                     p = static_cast<Pixel>(in[3 * ux + 2]) << 16 |
                         static_cast<Pixel>(in[3 * ux + 1]) << 8 | in[3 * ux];
                     break;
+                case 16:
                 case 32: {
-                    const std::uint32_t v = Le32(in + 4 * ux);
-                    p = fields ? Widen(v, layout.red) << 16 | Widen(v, layout.green) << 8 |
-                                     Widen(v, layout.blue)
-                               : v & 0xFFFFFFu;
+                    const std::uint32_t v = bits == 16 ? Le16(in + 2 * ux) : Le32(in + 4 * ux);
+                    p = fields || bits == 16 ? Widen(v, layout.red) << 16 |
+                                                   Widen(v, layout.green) << 8 |
+                                                   Widen(v, layout.blue)
+                                             : v & 0xFFFFFFu;
                     break;
                 }
             }
@@ -223,7 +214,9 @@ void DecodePlain(const std::uint8_t* data, const Layout& layout, Bitmap& bitmap)
 // an escape (0 end of line, 1 end of picture, 2 a move right and up, 3 or more a stretch of
 // literal pixels padded to two bytes). Runs and literals that reach past the row's end are cut
 // there, a move past the right edge stops at it, and a move or line past the top ends the
-// picture. Pixels that nothing sets keep the palette's first colour. The loader keeps a stretch
+// picture. A literal of 255 pixels of RLE8 is drawn and then its bytes are read on as counts and
+// escapes (the loader steps over its 256 padded bytes in a byte's arithmetic); a literal longer
+// than what is left ends the picture. Pixels that nothing sets keep the palette's first colour. The loader keeps a stretch
 // of pixels only when an escape follows it, so pixels after the last escape are dropped.
 void DecodeRle(const std::uint8_t* data, const Layout& layout, Bitmap& bitmap) {
     const Pixel background = layout.palette[0];
@@ -259,7 +252,9 @@ void DecodeRle(const std::uint8_t* data, const Layout& layout, Bitmap& bitmap) {
                 put(x + k, four ? (k % 2 == 0 ? b >> 4 : b & 15) : b);
             }
             x += run;
-            i += (bytes + 1) & ~static_cast<std::size_t>(1);
+            // The loader keeps the literal's padded length in a byte: 255 pixels of RLE8 (256
+            // bytes) step over nothing, and their bytes are read again as counts and escapes.
+            i += ((bytes + 1) & ~static_cast<std::size_t>(1)) & 0xFFu;
             continue;
         }
         kept = x;  // every escape keeps what came before it

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -436,10 +437,9 @@ Bytes Le(std::uint32_t v, int bytes) {
     return out;
 }
 
-// How a channel of a packed pixel becomes 8 bits, as the Windows loader under Wine reads it: a
-// narrow field is repeated once below itself, a wide one keeps its top 8 bits, only the lowest
-// run of a mask's bits counts. A 16-bit picture goes through 5-5-5 on the way, so a 6-bit green
-// loses its lowest bit.
+// How a channel of a packed pixel becomes 8 bits, as the Windows loader reads it: a narrow field
+// is repeated once below itself, a wide one keeps its top 8 bits, only the lowest run of a mask's
+// bits counts; 16-bit pixels as 32-bit ones, every bit of the field kept.
 TEST(DecodeBmp, WidensBitFieldChannelsAsTheWindowsLoaderDoes) {
     struct Case {
         const char* name;
@@ -468,12 +468,12 @@ TEST(DecodeBmp, WidensBitFieldChannelsAsTheWindowsLoaderDoes) {
         {"below the gap", 32, 0x0F0F, 0x0001, 0x11},
         {"no mask", 32, 0, 0xFFFFFFFF, 0x00},
         {"16 bits, 5-bit field", 16, 0x7C00, 0x0400, 0x08},
-        {"16 bits, 6-bit field, 1", 16, 0x07E0, 0x0020, 0x00},
-        {"16 bits, 6-bit field, 3", 16, 0x07E0, 0x0060, 0x08},
-        {"16 bits, 6-bit field, 32", 16, 0x07E0, 0x0400, 0x84},
-        {"16 bits, 4-bit field", 16, 0xF000, 0x1000, 0x10},
-        {"16 bits, 1-bit field", 16, 0x8000, 0x8000, 0xC6},
-        {"16 bits, 10-bit field", 16, 0xFFC0, 0x8000, 0x84},
+        {"16 bits, 6-bit field, 1", 16, 0x07E0, 0x0020, 0x04},
+        {"16 bits, 6-bit field, 3", 16, 0x07E0, 0x0060, 0x0C},
+        {"16 bits, 6-bit field, 32", 16, 0x07E0, 0x0400, 0x82},
+        {"16 bits, 4-bit field", 16, 0xF000, 0x1000, 0x11},
+        {"16 bits, 1-bit field", 16, 0x8000, 0x8000, 0xC0},
+        {"16 bits, 10-bit field", 16, 0xFFC0, 0x8000, 0x80},
         {"16 bits, mask above the pixel", 16, 0xFF0000, 0xFFFF, 0x00},
     };
     for (const Case& c : cases) {
@@ -501,6 +501,27 @@ TEST(DecodeBmp, WidensBitFieldChannelsAsTheWindowsLoaderDoes) {
     const Bitmap plain32 = Decode(MakeFile({.pixels = {0x56, 0x34, 0x12, 0xAB}}));
     ASSERT_TRUE(plain32);
     EXPECT_EQ(plain32.Row(0)[0], 0x123456u);
+}
+
+// A 5-6-5 picture keeps all 64 levels of its green (v << 2 | v >> 4) and all 32 of its red and
+// blue (v << 3 | v >> 2): no two levels of the file read alike.
+TEST(DecodeBmp, A565PictureKeepsEveryGreenLevelOfTheFile) {
+    Bytes pixels;
+    for (std::uint32_t v = 0; v < 64; ++v) Put16(pixels, v << 5 | (v % 32) << 11 | (31 - v % 32));
+    const Bitmap b = Decode(MakeFile({.width = 64,
+                                      .bits = 16,
+                                      .compression = 3,
+                                      .masks = {0xF800, 0x07E0, 0x001F},
+                                      .pixels = pixels}));
+    ASSERT_TRUE(b);
+    for (std::uint32_t v = 0; v < 64; ++v) {
+        SCOPED_TRACE(v);
+        const std::uint32_t r = v % 32, blue = 31 - v % 32;
+        EXPECT_EQ(b.Row(0)[v], (r << 3 | r >> 2) << 16 | (v << 2 | v >> 4) << 8 |
+                                   (blue << 3 | blue >> 2));
+    }
+    EXPECT_EQ(b.Row(0)[1] >> 8 & 0xFF, 0x04u);   // green's lowest bit
+    EXPECT_EQ(b.Row(0)[25] >> 8 & 0xFF, 0x65u);  // 011001, where 5-5-5 would give 0x63
 }
 
 // The 52- and 56-byte headers hold their masks where the 108-byte one does, and read alike.
@@ -541,6 +562,19 @@ TEST(DecodeBmp, FindsThePixelsAtTheirOffset) {
 // Run-length pictures against the rows the Windows loader gives for the same streams (as seen
 // under Wine), top row first: a digit or letter is a palette index, '.' a pixel nothing set (it
 // keeps the palette's first colour), '#' an index past the palette (black).
+// An RLE8 stream: BEFORE, a literal of 255 pixels (255 bytes that start with START and go on
+// with FILL, and a byte of padding), then AFTER.
+Bytes Literal255(const Bytes& before, const Bytes& start, std::uint8_t fill, const Bytes& after) {
+    Bytes out = before;
+    out.insert(out.end(), {0, 255});
+    Bytes pixels(255, fill);
+    std::copy(start.begin(), start.end(), pixels.begin());
+    out.insert(out.end(), pixels.begin(), pixels.end());
+    out.push_back(0);
+    out.insert(out.end(), after.begin(), after.end());
+    return out;
+}
+
 TEST(DecodeBmp, ReadsRunLengthDataAsTheWindowsLoaderDoes) {
     struct Case {
         const char* name;
@@ -592,6 +626,35 @@ TEST(DecodeBmp, ReadsRunLengthDataAsTheWindowsLoaderDoes) {
         {"cut inside a literal", 8, 4, 2, {4, 1, 0, 0, 2, 5, 0, 4, 1, 2}, {"....", "1111"}},
         {"cut inside a move", 8, 4, 2, {4, 1, 0, 2, 1}, {"....", "1111"}},
         {"an index past the palette", 8, 4, 1, {2, 200, 2, 15, 0, 1}, {"##FF"}},
+        {"a literal of 255: its bytes read on as counts and escapes",
+         8,
+         8,
+         3,
+         Literal255({}, {0, 0, 3, 2, 0, 0, 4, 3, 0, 1}, 5, {0, 1}),
+         {"3333....", "222.....", "..32..43"}},
+        {"a literal of 255 in mid-row",
+         8,
+         8,
+         3,
+         Literal255({3, 1}, {0, 0, 3, 2, 0, 0, 4, 3, 0, 1}, 5, {0, 1}),
+         {"3333....", "222.....", "111..32."}},
+        {"a literal of 255 that holds one longer than what is left: the row is dropped",
+         8,
+         8,
+         3,
+         Literal255({}, {1, 1, 0, 255}, 1, {0, 1}),
+         {"........", "........", "........"}},
+        {"four bits: a literal of 255 steps over its 128 bytes",
+         4,
+         8,
+         2,
+         [] {
+             Bytes b{0, 255};
+             b.insert(b.end(), 128, 0x12);
+             b.insert(b.end(), {0, 0, 3, 0x33, 0, 1});
+             return b;
+         }(),
+         {"333.....", "12121212"}},
         {"four bits: runs alternate, literals padded",
          4,
          7,

@@ -10,11 +10,13 @@
 // - Any other file must be read here: the hand-made made_*.bmp, the game's pictures, and the
 //   fuzzer's finds, fuzzed_*.bmp (refused_fuzzed_*.bmp when refused).
 //
-// Wine's loader (8.0) reads two kinds of sound file wrongly where Windows does not: a top-down
-// picture comes out black, and the 3-byte palette of the OS/2 header has entries 1, 2 and the last
-// garbled. For these, `--twins` first writes beside the file a twin the loader reads right (the
-// rows stored bottom-up; the 40-byte header with a 4-byte palette), NAME.bmp.twin.bmp, and the
-// file's picture is held to its twin's pixels instead.
+// Wine's loader (8.0) reads three kinds of sound file wrongly where Windows does not: a top-down
+// picture comes out black, the 3-byte palette of the OS/2 header has entries 1, 2 and the last
+// garbled, and a 16-bit picture with bit fields goes through 5-5-5, so a field of another width
+// (a 6-bit green) loses bits. For these, `--twins` first writes beside the file a twin the loader
+// reads right (the rows stored bottom-up; the 40-byte header with a 4-byte palette; the same
+// pixels and masks in 32-bit words), NAME.bmp.twin.bmp, and the file's picture is held to its
+// twin's pixels instead.
 //
 // Usage: bmp_oracle_compare --twins FOLDER, then bmp_oracle.exe there, then
 // bmp_oracle_compare FOLDER: one line a file; exits 0 when every file passes.
@@ -58,11 +60,65 @@ Bytes ReadFile(const std::filesystem::path& path) {
     return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The twin of a top-down plain or bit-field picture, of an OS/2 palette picture, or of one with
+// The width of a mask's lowest run of bits, as the reader takes a channel.
+int FieldWidth(std::uint32_t mask) {
+    while (mask != 0 && (mask & 1) == 0) mask >>= 1;
+    int width = 0;
+    for (; mask & 1; mask >>= 1) ++width;
+    return width;
+}
+
+// The twin of a 16-bit bit-field picture with a field of other than 5 bits: the same masks and
+// pixels in 32-bit words, bottom-up, with the 40-byte header; empty for any other file or one not
+// sound enough to have a twin.
+Bytes Twin16BitFields(const Bytes& file) {
+    if (file.size() < 66) return {};
+    const std::uint32_t offset = Le32(&file[10]), header = Le32(&file[14]);
+    if (header != 40 && header != 52 && header != 56 && header != 108 && header != 124) return {};
+    if (Le16(&file[28]) != 16 || Le32(&file[30]) != 3) return {};
+    const std::uint32_t masks[3] = {Le32(&file[54]), Le32(&file[58]), Le32(&file[62])};
+    if (std::all_of(std::begin(masks), std::end(masks),
+                    [](std::uint32_t m) { return FieldWidth(m) == 0 || FieldWidth(m) == 5; })) {
+        return {};
+    }
+    const std::int32_t w = static_cast<std::int32_t>(Le32(&file[18]));
+    const std::int32_t h = static_cast<std::int32_t>(Le32(&file[22]));
+    if (w < 1 || w > 4096 || h == 0 || h < -4096 || h > 4096) return {};
+    const std::size_t width = static_cast<std::size_t>(w);
+    const std::size_t rows = static_cast<std::size_t>(h < 0 ? -h : h);
+    const std::size_t stride = (width * 16 + 31) / 32 * 4;
+    if (offset < 66 || offset > file.size() || stride * rows > file.size() - offset) return {};
+    Bytes twin(66, 0);
+    twin[0] = 'B';
+    twin[1] = 'M';
+    Set32(twin, 10, 66);
+    Set32(twin, 14, 40);
+    Set32(twin, 18, static_cast<std::uint32_t>(w));
+    Set32(twin, 22, static_cast<std::uint32_t>(rows));  // bottom-up
+    Set32(twin, 26, 1 | 32 << 16);                     // planes, bits
+    Set32(twin, 30, 3);
+    Set32(twin, 34, static_cast<std::uint32_t>(4 * width * rows));
+    for (int i = 0; i < 3; ++i) Set32(twin, 54 + 4 * static_cast<std::size_t>(i), masks[i]);
+    for (std::size_t r = 0; r < rows; ++r) {
+        const std::size_t stored = h < 0 ? rows - 1 - r : r;  // the twin's r-th row from the bottom
+        const std::uint8_t* in = &file[offset + stride * stored];
+        for (std::size_t x = 0; x < width; ++x) {
+            twin.push_back(in[2 * x]);
+            twin.push_back(in[2 * x + 1]);
+            twin.push_back(0);
+            twin.push_back(0);
+        }
+    }
+    Set32(twin, 2, static_cast<std::uint32_t>(twin.size()));
+    return twin;
+}
+
+// The twin of a 16-bit bit-field picture (above), of a top-down plain or bit-field picture, of an OS/2 palette picture, or of one with
 // the 52- or 56-byte header (given the 108-byte one); empty when the file is none of these or is
 // not sound enough to have one.
 Bytes Twin(const Bytes& given) {
     if (given.size() < 26 || given[0] != 'B' || given[1] != 'M') return {};
+    if (Bytes twin = Twin16BitFields(given); !twin.empty()) return twin;
     Bytes file = given;
     std::uint32_t offset = Le32(&file[10]);
     std::uint32_t header = Le32(&file[14]);
