@@ -39,7 +39,8 @@ soak:
 	ASAN_OPTIONS=quarantine_size_mb=0 build/soak/tests/soak/soak --frames $(FRAMES) --seed $(SEED)
 
 # Only what the benchmarks need; each reports the median of five runs. Then the GTK present in a
-# real window under Xvfb, and the browser's program in headless Chromium.
+# real window under Xvfb, key to screen in the GTK build and the Windows build under Wine, and the
+# browser's program in headless Chromium.
 bench:
 	@bash scripts/install-deps.sh bench
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTRIX_TESTS=OFF \
@@ -50,6 +51,14 @@ bench:
 	  --benchmark_display_aggregates_only=true) | grep -v -E '_(mean|stddev)'; done
 	@echo "== the GTK present in the running game"
 	bash bench/measure_gtk_present.sh build/bench/src/platform/gtk/zentrix_frametime assets
+	@echo "== key to screen: the GTK build"
+	ninja -C build/bench -j $(JOBS) zentrix >/dev/null
+	bash bench/measure_key_to_screen.sh build/bench/bench/key_to_screen/key_to_screen \
+	  build/bench/src/platform/gtk/zentrix assets
+	@echo "== key to screen: the Windows build under Wine"
+	JOBS=$(JOBS) bash scripts/build-windows.sh --exe-only build/bench-windows
+	bash bench/measure_key_to_screen.sh build/bench/bench/key_to_screen/key_to_screen \
+	  build/bench-windows/src/platform/win32/zentrix.exe assets
 	@echo "== the browser's program in Chromium: frame period, and the heaviest frame in the page"
 	JOBS=$(JOBS) bash scripts/build-web.sh build/web-build $(WEBSITE)
 	/usr/bin/python3 bench/measure_web_frames.py $(WEBSITE) --heaviest build/web-build/bench-site

@@ -7,6 +7,7 @@ need=(cmake ninja-build g++ make pkg-config libgtk-3-dev fonts-dejavu-core)
 # stb_image serves the tools and tests alone (PNG files); the game reads its BMP files itself.
 case "${1:-play}" in
   test) need+=(libstb-dev libgtest-dev libbenchmark-dev xvfb xdotool libx11-dev libfreetype-dev
+               libxtst-dev libxext-dev
                g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip
                dpkg-dev file lintian desktop-file-utils
                emscripten chromium chromium-driver python3 python3-selenium) ;;
@@ -14,7 +15,8 @@ case "${1:-play}" in
   web) need+=(emscripten python3) ;;
   windows) need+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip) ;;
   play-windows) need+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip wine wine64) ;;
-  bench) need+=(libstb-dev libbenchmark-dev libgtest-dev xvfb xdotool
+  bench) need+=(libstb-dev libbenchmark-dev libgtest-dev xvfb xdotool libx11-dev libxtst-dev
+                libxext-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
                 emscripten chromium chromium-driver python3 python3-selenium) ;;
   soak) need+=(libbenchmark-dev libgtest-dev) ;;
   # CPack's DEB generator: dpkg-shlibdeps finds the dependencies, file tells it the programs.

@@ -394,6 +394,11 @@ void Present(WindowHandle window, const raster::Bitmap& backBuffer) {
         dc, 0, 0, static_cast<DWORD>(backBuffer.Width()), static_cast<DWORD>(backBuffer.Height()),
         0, 0, 0, static_cast<UINT>(backBuffer.Height()), backBuffer.Data(), &info, DIB_RGB_COLORS);
     ReleaseDC(window->hwnd, dc);
+    // The frame to the screen now. Wine draws a window's DC into a surface of its own and hands
+    // that to the X server only where the thread looks for messages and would wait (GdiFlush is a
+    // no-op there): without this the frame waited for the next pass's drain, a frame late. A
+    // wait of no time, which on Windows only looks at the queue; nothing is removed or dispatched.
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 0, QS_ALLINPUT);
 #ifdef ZENTRIX_FRAME_LOG
     LogPresent();
 #endif
