@@ -3,11 +3,12 @@
 //
 //   key_to_screen SHIP.BMP TITLE [PRESSES]
 //
-// The game is in play in the viewable window titled TITLE. The ship is found there once; then a strip of the screen around it is read back (XShmGetImage) every fraction of a
-// millisecond. PRESSES times (default 100), D and A in turn and 50 to 200 ms apart: a key press
-// through XTest, the time until the ship's left edge has moved on the screen, the key released,
-// and the ship left to come to rest. Every change of the strip is a frame that reached the screen
-// (the stars in it move every frame); the gaps between them are reported too.
+// The game is in play in the viewable window titled TITLE. The ship is found there once; then a
+// strip of the screen around it is read back (XShmGetImage) every fraction of a millisecond.
+// PRESSES times (default 100), D and A in turn and 50 to 200 ms apart: a key press through XTest,
+// the time until the ship's left edge has moved on the screen, the key released, and the ship left
+// to come to rest. Every change of the strip is a frame that reached the screen (the stars in it
+// move every frame); the gaps between them are reported too.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -65,14 +66,15 @@ class Grab {
 public:
     Grab(Display* display, int w, int h) : display_(display), w_(w), h_(h) {
         const int screen = DefaultScreen(display);
-        image_ = XShmCreateImage(display, DefaultVisual(display, screen),
-                                 static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap,
-                                 nullptr, &info_, static_cast<unsigned>(w),
-                                 static_cast<unsigned>(h));
+        image_ =
+            XShmCreateImage(display, DefaultVisual(display, screen),
+                            static_cast<unsigned>(DefaultDepth(display, screen)), ZPixmap, nullptr,
+                            &info_, static_cast<unsigned>(w), static_cast<unsigned>(h));
         if (image_ == nullptr) return;
-        info_.shmid = shmget(IPC_PRIVATE, static_cast<std::size_t>(image_->bytes_per_line) *
-                                              static_cast<std::size_t>(h),
-                             IPC_CREAT | 0600);
+        info_.shmid =
+            shmget(IPC_PRIVATE,
+                   static_cast<std::size_t>(image_->bytes_per_line) * static_cast<std::size_t>(h),
+                   IPC_CREAT | 0600);
         if (info_.shmid < 0) return;
         info_.shmaddr = image_->data = static_cast<char*>(shmat(info_.shmid, nullptr, 0));
         info_.readOnly = False;
@@ -141,7 +143,8 @@ int ShipX(const Grab& g, const Ship& ship, int y, int near, int reach, int w) {
 double Quantile(std::vector<double> v, double q) {
     if (v.empty()) return 0.0;
     std::sort(v.begin(), v.end());
-    const std::size_t i = std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())));
+    const std::size_t i =
+        std::min(v.size() - 1, static_cast<std::size_t>(q * static_cast<double>(v.size())));
     return v[i];
 }
 
@@ -177,8 +180,8 @@ std::string TitleOf(Display* display, ::Window window) {
 }
 
 // The area on the screen of the viewable window with this title, under `window`.
-bool FindWindow(Display* display, ::Window window, const std::string& title, int& x, int& y,
-                int& w, int& h) {
+bool FindWindow(Display* display, ::Window window, const std::string& title, int& x, int& y, int& w,
+                int& h) {
     XWindowAttributes a;
     if (XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable &&
         TitleOf(display, window) == title) {
@@ -242,9 +245,9 @@ int Measure(Display* display, const Ship& ship, int wx, int wy, int ww, int wh, 
 
     std::vector<Clock::time_point> frames;  // when each change of the strip was first seen
     int x = shipX;                          // where the ship was last seen
-    // Reads the strip once; true when it changed, and then the ship's place is read again.
-    std::vector<double> pollGaps;  // between the ends of successive reads: the resolution
+    std::vector<double> pollGaps;           // between the ends of successive reads: the resolution
     Clock::time_point lastRead{};
+    // Reads the strip once; true when it changed, and then the ship's place is read again.
     auto poll = [&]() {
         if (!strip.Read(wx, wy + stripTop)) return false;
         const Clock::time_point now = Clock::now();
@@ -258,7 +261,8 @@ int Measure(Display* display, const Ship& ship, int wx, int wy, int ww, int wh, 
         return true;
     };
     auto pollFor = [&](double ms) {
-        const Clock::time_point end = Clock::now() + std::chrono::microseconds(static_cast<long>(ms * 1000));
+        const Clock::time_point end =
+            Clock::now() + std::chrono::microseconds(static_cast<long>(ms * 1000));
         while (Clock::now() < end) {
             poll();
             std::this_thread::sleep_for(std::chrono::microseconds(100));
@@ -316,8 +320,9 @@ int Measure(Display* display, const Ship& ship, int wx, int wy, int ww, int wh, 
     for (std::size_t k = firstFrame + 1; k < frames.size(); ++k)
         gaps.push_back(Ms(frames[k] - frames[k - 1]));
 
-    std::printf("presses %d, D and A in turn, 50 to 200 ms apart; the ship at (%d, %d) of the window\n",
-                presses, shipX, shipY);
+    std::printf(
+        "presses %d, D and A in turn, 50 to 200 ms apart; the ship at (%d, %d) of the window\n",
+        presses, shipX, shipY);
     Report("key to screen", latencies);
     std::printf("presses after which a frame without the move reached the screen first: %d\n",
                 lateFrames);

@@ -198,10 +198,10 @@ void DecodePlain(const std::uint8_t* data, const Layout& layout, Bitmap& bitmap)
                 case 16:
                 case 32: {
                     const std::uint32_t v = bits == 16 ? Le16(in + 2 * ux) : Le32(in + 4 * ux);
-                    p = fields || bits == 16 ? Widen(v, layout.red) << 16 |
-                                                   Widen(v, layout.green) << 8 |
-                                                   Widen(v, layout.blue)
-                                             : v & 0xFFFFFFu;
+                    p = fields || bits == 16
+                            ? Widen(v, layout.red) << 16 | Widen(v, layout.green) << 8 |
+                                  Widen(v, layout.blue)
+                            : v & 0xFFFFFFu;
                     break;
                 }
             }
@@ -216,8 +216,9 @@ void DecodePlain(const std::uint8_t* data, const Layout& layout, Bitmap& bitmap)
 // there, a move past the right edge stops at it, and a move or line past the top ends the
 // picture. A literal of 255 pixels of RLE8 is drawn and then its bytes are read on as counts and
 // escapes (the loader steps over its 256 padded bytes in a byte's arithmetic); a literal longer
-// than what is left ends the picture. Pixels that nothing sets keep the palette's first colour. The loader keeps a stretch
-// of pixels only when an escape follows it, so pixels after the last escape are dropped.
+// than what is left ends the picture. Pixels that nothing sets keep the palette's first colour. The
+// loader keeps a stretch of pixels only when an escape follows it, so pixels after the last escape
+// are dropped.
 void DecodeRle(const std::uint8_t* data, const Layout& layout, Bitmap& bitmap) {
     const Pixel background = layout.palette[0];
     for (int y = 0; y < layout.height; ++y) std::fill_n(bitmap.Row(y), layout.width, background);

@@ -517,8 +517,8 @@ TEST(DecodeBmp, A565PictureKeepsEveryGreenLevelOfTheFile) {
     for (std::uint32_t v = 0; v < 64; ++v) {
         SCOPED_TRACE(v);
         const std::uint32_t r = v % 32, blue = 31 - v % 32;
-        EXPECT_EQ(b.Row(0)[v], (r << 3 | r >> 2) << 16 | (v << 2 | v >> 4) << 8 |
-                                   (blue << 3 | blue >> 2));
+        EXPECT_EQ(b.Row(0)[v],
+                  (r << 3 | r >> 2) << 16 | (v << 2 | v >> 4) << 8 | (blue << 3 | blue >> 2));
     }
     EXPECT_EQ(b.Row(0)[1] >> 8 & 0xFF, 0x04u);   // green's lowest bit
     EXPECT_EQ(b.Row(0)[25] >> 8 & 0xFF, 0x65u);  // 011001, where 5-5-5 would give 0x63

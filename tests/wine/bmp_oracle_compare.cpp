@@ -95,7 +95,7 @@ Bytes Twin16BitFields(const Bytes& file) {
     Set32(twin, 14, 40);
     Set32(twin, 18, static_cast<std::uint32_t>(w));
     Set32(twin, 22, static_cast<std::uint32_t>(rows));  // bottom-up
-    Set32(twin, 26, 1 | 32 << 16);                     // planes, bits
+    Set32(twin, 26, 1 | 32 << 16);                      // planes, bits
     Set32(twin, 30, 3);
     Set32(twin, 34, static_cast<std::uint32_t>(4 * width * rows));
     for (int i = 0; i < 3; ++i) Set32(twin, 54 + 4 * static_cast<std::size_t>(i), masks[i]);
@@ -113,9 +113,9 @@ Bytes Twin16BitFields(const Bytes& file) {
     return twin;
 }
 
-// The twin of a 16-bit bit-field picture (above), of a top-down plain or bit-field picture, of an OS/2 palette picture, or of one with
-// the 52- or 56-byte header (given the 108-byte one); empty when the file is none of these or is
-// not sound enough to have one.
+// The twin of a 16-bit bit-field picture (above), of a top-down plain or bit-field picture, of an
+// OS/2 palette picture, or of one with the 52- or 56-byte header (given the 108-byte one); empty
+// when the file is none of these or is not sound enough to have one.
 Bytes Twin(const Bytes& given) {
     if (given.size() < 26 || given[0] != 'B' || given[1] != 'M') return {};
     if (Bytes twin = Twin16BitFields(given); !twin.empty()) return twin;
