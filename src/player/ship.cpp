@@ -4,6 +4,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "enemies/alien_grid.h"
 #include "gfx/canvas.h"
 #include "weapons/projectile.h"
 
@@ -143,6 +144,8 @@ void Ship::Update(Canvas& canvas) {
         if (moveDown) y += speed;
     }
 
+    // The aliens stand still while the projectiles fly: the hit test may sort them first.
+    const AlienGridScope aliensStandStill;
     // A spent projectile goes at once and the next one takes its place in this same pass; those
     // fired below first move on the next frame.
     for (std::size_t i = 0; i < projectiles.size();) {

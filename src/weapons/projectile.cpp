@@ -1,6 +1,7 @@
 #include "weapons/projectile.h"
 
 #include "enemies/alien.h"
+#include "enemies/alien_grid.h"
 #include "gfx/canvas.h"
 
 namespace {
@@ -21,20 +22,15 @@ void Projectile::Erase(Canvas& canvas) {
 bool Projectile::HitAliens(Canvas& canvas) {
     if (alienList.empty()) return false;
     const int h = spriteRect.bottom / frameCount;  // one frame of the strip
-    constexpr int w = Alien::kSpriteRect.right;
-    constexpr int ah = Alien::kSpriteRect.bottom;
-    for (std::size_t i = 0; i < alienList.size(); ++i) {
-        const float ax = alienList[i].x;
-        const float ay = alienList[i].y;
-        // The projectile's box, edges included, against the alien's shrunk by 2 on every side.
-        const bool hit = Trunc(x) <= Trunc(w + ax - 2) &&
-                         Trunc(x + spriteRect.right) >= Trunc(ax + 2) &&
-                         Trunc(y) <= Trunc(ah + ay - 2) && Trunc(h + y) >= Trunc(ay + 2);
-        if (!hit) continue;
-        if (!alienList[i].TakeHit(damage, canvas)) {
-            alienList.erase(alienList.begin() + static_cast<std::ptrdiff_t>(i));
-        }
-        return true;
+    // The projectile's box, edges included, against each alien's shrunk by 2 on every side.
+    const HitBox box{Trunc(x), Trunc(y), Trunc(x + spriteRect.right), Trunc(h + y)};
+    AlienGrid* grid = CurrentAlienGrid();
+    if (grid != nullptr && grid->Size() != alienList.size()) grid = nullptr;  // not this list
+    const int i = grid != nullptr ? grid->FirstHit(box) : FirstAlienHit(alienList, box);
+    if (i < 0) return false;
+    if (!alienList[static_cast<std::size_t>(i)].TakeHit(damage, canvas)) {
+        alienList.erase(alienList.begin() + i);
+        if (grid != nullptr) grid->Remove(i);
     }
-    return false;
+    return true;
 }

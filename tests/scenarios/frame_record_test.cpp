@@ -16,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,7 @@
 #include "app/shell.h"
 #include "core/random.h"
 #include "enemies/alien.h"
+#include "enemies/alien_grid.h"
 #include "gfx/canvas.h"
 #include "gfx/starfield.h"
 #include "platform/headless/headless_host.h"
@@ -85,10 +87,15 @@ std::vector<Expected> ReadList(const std::string& path) {
     return games;
 }
 
-TEST(FrameRecord, EveryFrameOfEveryScriptedGameIsAsCommitted) {
+// The hit test runs on the alien grid from this many aliens on.
+class FrameRecord : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(FrameRecord, EveryFrameOfEveryScriptedGameIsAsCommitted) {
+    const std::size_t gridMinimum = GetParam();
     std::vector<GameRecord> records;
     for (const GameScript& game : kGames) {
-        records.push_back(zentrix_test::PlayScriptedInChild(game));
+        records.push_back(zentrix_test::PlayScriptedInChild(
+            game, [gridMinimum] { SetAlienGridMinimum(gridMinimum); }));
         ASSERT_TRUE(records.back().ok) << "game " << game.seed << " did not finish";
         EXPECT_TRUE(records.back().gameOverShown) << "game " << game.seed;
     }
@@ -105,7 +112,8 @@ TEST(FrameRecord, EveryFrameOfEveryScriptedGameIsAsCommitted) {
     EXPECT_EQ(kinds, 0xF);
     EXPECT_GE(mostAliens, 30);
 
-    if (const char* out = std::getenv("ZENTRIX_WRITE_FRAME_HASHES")) {
+    const char* out = std::getenv("ZENTRIX_WRITE_FRAME_HASHES");
+    if (out != nullptr && gridMinimum == kAlienGridMinimum) {
         std::ofstream file(out);
         for (const GameRecord& r : records) {
             file << Describe(r) << "\n";
@@ -113,6 +121,7 @@ TEST(FrameRecord, EveryFrameOfEveryScriptedGameIsAsCommitted) {
         }
         GTEST_SKIP() << "wrote " << out;
     }
+    if (out != nullptr) GTEST_SKIP() << "only the game as it plays writes the list";
 
     const std::vector<Expected> expected = ReadList(ZENTRIX_FRAME_HASHES);
     ASSERT_EQ(expected.size(), records.size()) << "the list " << ZENTRIX_FRAME_HASHES;
@@ -132,5 +141,9 @@ TEST(FrameRecord, EveryFrameOfEveryScriptedGameIsAsCommitted) {
         EXPECT_EQ(r.hashes.size(), expected[g].hashes.size()) << "game " << r.seed;
     }
 }
+
+// As the game plays; the grid for every alien list, however short; the plain pass always.
+INSTANTIATE_TEST_SUITE_P(GridFrom, FrameRecord,
+                         testing::Values(kAlienGridMinimum, std::size_t{1}, SIZE_MAX));
 
 }  // namespace
