@@ -78,6 +78,10 @@ void Canvas::DrawText(std::string_view text, int x, int y, bool transparent,
     raster::DrawText(backBuffer_, text, x, y, textColor, !transparent, backgroundColor);
 }
 
+void Canvas::DrawTextRuns(raster::TextRuns& text, raster::Color textColor) {
+    raster::DrawTextRuns(backBuffer_, text, textColor);
+}
+
 void Canvas::DrawLine(int x1, int y1, int x2, int y2, const raster::Pen& pen, raster::Color) {
     // The background colour only matters to styled pens; the game's pens are all solid.
     raster::Line(backBuffer_, pen, x1, y1, x2, y2);

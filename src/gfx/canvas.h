@@ -10,6 +10,7 @@
 #include "raster/bitmap.h"
 #include "raster/brush.h"
 #include "raster/pen.h"
+#include "raster/text.h"
 
 class SpriteStrip;
 
@@ -47,6 +48,8 @@ public:
     void DrawSprite(const SpriteStrip& strip, int x, int y, const raster::Rect& rect);
     void DrawText(std::string_view text, int x, int y, bool transparent, raster::Color textColor,
                   raster::Color backgroundColor);
+    // Text laid out before for this back buffer's size (raster::LayOutText), transparent.
+    void DrawTextRuns(raster::TextRuns& text, raster::Color textColor);
     void DrawLine(int x1, int y1, int x2, int y2, const raster::Pen& pen,
                   raster::Color backgroundColor);
     void DrawRect(const raster::Pen& pen, const raster::Brush& brush, const raster::Rect& rect);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gfx/canvas.h"
+#include "gfx/kept_text.h"
 #include "player/ship.h"
 
 namespace {
@@ -47,17 +48,20 @@ void Ship::DrawHud(Canvas& canvas) {
     const std::string shieldsText = std::to_string(shields);
     const std::string scoreText = std::to_string(score);
 
-    canvas.DrawText("Score:", 530, textY, true, kLabelCyan, 0);
-    canvas.DrawText(scoreText, 576, textY, true, kValueYellow, 0);
-    canvas.DrawText("Weapon:", 285, textY, true, kLabelCyan, 0);
-    canvas.DrawText(WeaponName(weapon), 349, textY, true, kValueYellow, 0);
-    canvas.DrawText("Shields:", 5, textY, true, kLabelCyan, 0);
-    canvas.DrawText(shieldsText, 63, textY, true, ShieldsColor(shields), 0);
+    // Each text is laid out once and again only when it changes (the score, the shields, the
+    // weapon): the same pixels as drawing it anew.
+    static KeptText kept[8];
+    kept[0].Draw(canvas, "Score:", 530, textY, kLabelCyan);
+    kept[1].Draw(canvas, scoreText, 576, textY, kValueYellow);
+    kept[2].Draw(canvas, "Weapon:", 285, textY, kLabelCyan);
+    kept[3].Draw(canvas, WeaponName(weapon), 349, textY, kValueYellow);
+    kept[4].Draw(canvas, "Shields:", 5, textY, kLabelCyan);
+    kept[5].Draw(canvas, shieldsText, 63, textY, ShieldsColor(shields));
 
     if (limitBreakReady) {
-        canvas.DrawText("LimitBreak! Press J to activate!", 213, 250, true, kLabelCyan, 0);
+        kept[6].Draw(canvas, "LimitBreak! Press J to activate!", 213, 250, kLabelCyan);
     }
-    canvas.DrawText("LimitBreak:", meterBar.left - 82, textY, true, kLabelCyan, 0);
+    kept[7].Draw(canvas, "LimitBreak:", meterBar.left - 82, textY, kLabelCyan);
 
     canvas.DrawRect(barPen, hudBrush != nullptr ? *hudBrush : raster::StockHollowBrush(), meterBar);
     // The fill shrinks from the right as the meter climbs; a line leaves out its end point.

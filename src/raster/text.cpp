@@ -55,7 +55,84 @@ void DrawGlyph(Bitmap& dst, const font::Glyph& g, long long penX, long long cell
     }
 }
 
+// The glyph's ink as DrawGlyph would write it: its rows clipped alike, each row's full-ink
+// stretches as one run and its partial-ink pixels one by one, left to right.
+void LayOutGlyph(TextRuns& out, long long width, long long height, const font::Glyph& g,
+                 long long penX, long long cellY) {
+    const long long left = penX + g.left;
+    const long long top = cellY + g.top;
+    const long long x0 = std::max(left, 0LL);
+    const long long y0 = std::max(top, 0LL);
+    const long long x1 = std::min(left + g.width, width);
+    const long long y1 = std::min(top + g.height, height);
+    for (long long y = y0; y < y1; ++y) {
+        const std::uint8_t* coverage = font::kCoverage + g.offset + (y - top) * g.width;
+        for (long long x = x0; x < x1;) {
+            const unsigned a = coverage[x - left];
+            if (a == 0) {
+                ++x;
+                continue;
+            }
+            long long end = x + 1;
+            if (a == 255) {
+                while (end < x1 && coverage[end - left] == 255) ++end;
+            }
+            out.runs.push_back({static_cast<std::int32_t>(y * width + x),
+                                static_cast<std::uint16_t>(end - x), static_cast<std::uint8_t>(a)});
+            x = end;
+        }
+    }
+}
+
 }  // namespace
+
+TextRuns LayOutText(int bitmapWidth, int bitmapHeight, std::string_view text, int x, int y) {
+    TextRuns out;
+    out.bitmapWidth = bitmapWidth;
+    out.bitmapHeight = bitmapHeight;
+    if (bitmapWidth <= 0 || bitmapHeight <= 0) return out;
+    const long long width = bitmapWidth;
+    long long pen = x;
+    for (char c : text) {
+        if (pen > width) break;
+        const font::Glyph& g = GlyphOf(c);
+        if (g.width != 0 && pen + g.left + g.width > 0) {
+            LayOutGlyph(out, width, bitmapHeight, g, pen, y);
+        }
+        pen += g.advance;
+    }
+    return out;
+}
+
+void DrawTextRuns(Bitmap& dst, TextRuns& text, Color textColor) {
+    if (!dst || dst.Width() != text.bitmapWidth || dst.Height() != text.bitmapHeight) return;
+    const Pixel ink = ToPixel(textColor);
+    const std::uint64_t spreadInk = Spread(ink);
+    if (!text.blendedValid || text.ink != ink || text.blended.size() != text.runs.size()) {
+        // The blend over black, for this ink, to begin with.
+        text.blended.resize(text.runs.size());
+        for (std::size_t i = 0; i < text.runs.size(); ++i) {
+            text.blended[i] = {0, Blend(0, spreadInk, text.runs[i].coverage)};
+        }
+        text.ink = ink;
+        text.blendedValid = true;
+    }
+    Pixel* base = dst.Data();
+    TextRuns::Blended* memo = text.blended.data();
+    for (const TextRuns::Run& r : text.runs) {
+        Pixel* p = base + r.offset;
+        if (r.coverage == 255) {
+            for (int i = 0; i < r.length; ++i) p[i] = ink;
+        } else if (*p == memo->under) {
+            *p = memo->result;
+        } else {
+            memo->under = *p;
+            memo->result = Blend(*p, spreadInk, r.coverage);
+            *p = memo->result;
+        }
+        ++memo;
+    }
+}
 
 int TextWidth(std::string_view text) {
     int width = 0;

@@ -8,6 +8,7 @@
 
 #include "core/random.h"
 #include "gfx/canvas.h"
+#include "gfx/kept_text.h"
 #include "platform/host.h"
 #include "player/ship.h"
 #include "weapons/homing_missile.h"
@@ -47,8 +48,10 @@ bool volleyClockStarted = false;
 std::uint32_t volleyClock = 0;
 
 void DrawMessage(Canvas& canvas, LimitBreakKind kind) {
+    // Laid out once for each attack's message, and drawn from that every frame the attack runs.
+    static KeptText kept[4];
     const LimitBreakMessage& m = MessageOf(kind);
-    canvas.DrawText(m.text, m.x, m.y, true, kMessageCyan, 0);
+    kept[kind].Draw(canvas, m.text, m.x, m.y, kMessageCyan);
 }
 
 // A random column from 0 to right - width; a play area narrower than the picture leaves column 0.
