@@ -252,3 +252,62 @@ TEST(Text, ColoursArriveInTheStoredPixelOrder) {
 }
 
 }  // namespace
+
+// Text laid out once and drawn from its runs writes DrawText's pixels: over random backgrounds,
+// at places that clip it on every side, drawn again over its own last pixels and over a
+// background that changed in places, and in another colour.
+TEST(Text, LaidOutRunsDrawExactlyWhatDrawTextDraws) {
+    struct Case {
+        const char* text;
+        int x;
+        int y;
+    };
+    const Case cases[] = {
+        {"Request for reinforcements acknowledged; Fighter squadron S-42 dispatched.", 65, 250},
+        {"Score:", 530, 418},
+        {"LimitBreak! Press J to activate!", 213, 250},
+        {"Wj,|}~ `^_gqy", -7, -9},        // clipped left and top
+        {"Laser Cannons (chained)", 600, 420},  // clipped right and bottom
+        {"", 10, 10},
+        {"\t\x7F\x80 odd bytes", 3, 30},
+    };
+    unsigned state = 12345;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return state >> 8;
+    };
+    for (const Case& c : cases) {
+        Bitmap expected(634, 436);
+        for (int y = 0; y < expected.Height(); ++y) {
+            for (int x = 0; x < expected.Width(); ++x) {
+                expected.Row(y)[x] = next() % 3 == 0 ? 0 : next() & 0xFFFFFFu;
+            }
+        }
+        Bitmap actual(634, 436);
+        std::copy(expected.Data(), expected.Data() + 634 * 436, actual.Data());
+        raster::TextRuns runs = raster::LayOutText(634, 436, c.text, c.x, c.y);
+        const Color colours[] = {raster::Rgb(0, 255, 255), raster::Rgb(0, 255, 255), raster::Rgb(0, 255, 255),
+                                 raster::Rgb(255, 175, 0)};
+        for (int round = 0; round < 4; ++round) {
+            raster::DrawText(expected, c.text, c.x, c.y, colours[round], false, 0);
+            raster::DrawTextRuns(actual, runs, colours[round]);
+            ASSERT_TRUE(std::equal(expected.Data(), expected.Data() + 634 * 436, actual.Data()))
+                << c.text << ", draw " << round;
+            // Something passes over the text between two draws.
+            for (int k = 0; k < 200; ++k) {
+                const int x = static_cast<int>(next() % 634);
+                const int y = static_cast<int>(next() % 436);
+                const raster::Pixel p = next() % 2 ? 0 : next() & 0xFFFFFFu;
+                expected.Row(y)[x] = p;
+                actual.Row(y)[x] = p;
+            }
+        }
+    }
+}
+
+TEST(Text, LaidOutRunsDrawNothingOnABitmapOfAnotherSize) {
+    raster::TextRuns runs = raster::LayOutText(634, 436, "Score:", 0, 0);
+    Bitmap other(100, 20);
+    raster::DrawTextRuns(other, runs, raster::Rgb(255, 255, 255));
+    EXPECT_TRUE(std::all_of(other.Data(), other.Data() + 100 * 20, [](raster::Pixel p) { return p == 0; }));
+}
