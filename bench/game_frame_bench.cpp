@@ -2,11 +2,12 @@
 // the back buffer: the heaviest frame the game can show (wave 40 in sight, the missile barrage's
 // 105 missiles each marking its target, a squadron of twelve wingmen firing linked lasers, and
 // about 90 cover-fire shots still climbing, none of them hitting within the frame) and a busy
-// frame of ordinary play. Run from the
-// folder of pictures, as `make bench` does.
+// frame of ordinary play, and that busy frame at waves of 50 to 3,200 aliens. Run from the folder
+// of pictures, as `make bench` does.
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -16,6 +17,7 @@
 #include "app/shell.h"
 #include "core/random.h"
 #include "enemies/alien.h"
+#include "enemies/alien_grid.h"
 #include "enemies/alien_shot.h"
 #include "enemies/pickup.h"
 #include "gfx/canvas.h"
@@ -220,6 +222,71 @@ void BM_CombatFrame(benchmark::State& state) {
     state.counters["projectiles"] = static_cast<double>(playerShip.projectiles.size());
 }
 BENCHMARK(BM_CombatFrame)->Unit(benchmark::kMicrosecond);
+
+// The busy frame's scene at a wave of any size: that many aliens in sight over the same alien
+// shots and projectiles. The frame's cost per alien shows how it grows with the wave; the plain
+// pass beside it is the hit test walking the whole list for every projectile.
+void BuildWaveScene(int wave) {
+    SeedRandom(2026);
+    alienList.clear();
+    ClearAlienShots();
+    ClearPickups();
+    playerShip.Reset(theCanvas, 310, 360);
+    waveCounter = wave - 1;
+    SpawnWave();
+    for (Alien& alien : alienList) alien.y = static_cast<float>(RandomInRange(0, 250));
+    for (int i = 0; i < 100; ++i) {
+        alienShotList.push_back(
+            std::make_unique<AlienShot>(theCanvas, RandomInRange(0, 600), RandomInRange(0, 200)));
+    }
+    auto& projectiles = playerShip.projectiles;
+    for (int i = 0; i < 60; ++i) {
+        projectiles.push_back(std::make_unique<RepeaterShot>(theCanvas, RandomInRange(0, 620),
+                                                             RandomInRange(280, 420), true));
+    }
+    for (int i = 0; i < 30; ++i) {
+        projectiles.push_back(
+            std::make_unique<LaserShot>(theCanvas, RandomInRange(0, 620), RandomInRange(280, 420)));
+    }
+    for (int i = 0; i < 20; ++i) {
+        projectiles.push_back(std::make_unique<HomingMissile>(theCanvas, RandomInRange(0, 600),
+                                                              RandomInRange(300, 420)));
+    }
+    playerShip.SetFiring(true);
+}
+
+void WaveFrame(benchmark::State& state, int wave, std::size_t gridMinimum) {
+    StartBusyFrame();
+    SetAlienGridMinimum(gridMinimum);
+    for (auto _ : state) {
+        state.PauseTiming();
+        BuildWaveScene(wave);
+        state.ResumeTiming();
+        GameFrame();
+    }
+    SetAlienGridMinimum(kAlienGridMinimum);
+    state.counters["aliens"] = wave;
+}
+
+// Waves 50 to 3,200, doubling; the cost per alien is the frame's time over its wave.
+template <int Wave>
+void BM_WaveFrame(benchmark::State& state) {
+    WaveFrame(state, Wave, kAlienGridMinimum);
+}
+template <int Wave>
+void BM_WaveFramePlainPass(benchmark::State& state) {
+    WaveFrame(state, Wave, SIZE_MAX);
+}
+BENCHMARK(BM_WaveFrame<50>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFrame<100>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFrame<200>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFrame<400>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFrame<800>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFrame<1600>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFrame<3200>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFramePlainPass<50>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFramePlainPass<400>)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WaveFramePlainPass<3200>)->Unit(benchmark::kMicrosecond);
 
 // The floor of any frame: one copy of a back buffer's worth of pixels.
 void BM_BackBufferMemcpy(benchmark::State& state) {

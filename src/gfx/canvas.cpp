@@ -16,6 +16,7 @@ void Canvas::Attach(platform::WindowHandle window) {
     platform::GetClientSize(window, width, height);
     clientRect = {0, 0, width, height};
     backBuffer_ = raster::Bitmap(width, height);
+    allBlack_ = true;
     attached_ = true;
 }
 
@@ -51,6 +52,7 @@ raster::Bitmap Canvas::MakeMask(const raster::Bitmap& bitmap, const raster::Rect
 
 void Canvas::DrawSprite(const raster::Bitmap& bitmap, const raster::Bitmap& mask, int x, int y,
                         const raster::Rect& rect) {
+    allBlack_ = false;
     raster::MaskedBlit(backBuffer_, x, y, rect.Width(), rect.Height(), mask, bitmap, rect.left,
                        rect.top);
 }
@@ -63,6 +65,7 @@ void Canvas::DrawSpriteAutoMask(const raster::Bitmap& bitmap, int x, int y,
 }
 
 void Canvas::DrawSprite(const SpriteStrip& strip, int x, int y, const raster::Rect& rect) {
+    allBlack_ = false;
     const int frame = strip.FrameOf(rect);
     if (frame < 0) {
         DrawSpriteAutoMask(strip.Picture(), x, y, rect);
@@ -75,29 +78,42 @@ void Canvas::DrawSprite(const SpriteStrip& strip, int x, int y, const raster::Re
 
 void Canvas::DrawText(std::string_view text, int x, int y, bool transparent,
                       raster::Color textColor, raster::Color backgroundColor) {
+    allBlack_ = false;
     raster::DrawText(backBuffer_, text, x, y, textColor, !transparent, backgroundColor);
 }
 
 void Canvas::DrawTextRuns(raster::TextRuns& text, raster::Color textColor) {
+    allBlack_ = false;
     raster::DrawTextRuns(backBuffer_, text, textColor);
 }
 
 void Canvas::DrawLine(int x1, int y1, int x2, int y2, const raster::Pen& pen, raster::Color) {
     // The background colour only matters to styled pens; the game's pens are all solid.
+    allBlack_ = false;
     raster::Line(backBuffer_, pen, x1, y1, x2, y2);
 }
 
 void Canvas::DrawRect(const raster::Pen& pen, const raster::Brush& brush,
                       const raster::Rect& rect) {
+    // An erase box on a back buffer that is all black since its clear (the frame after a kill)
+    // has nothing to blank.
+    const bool black = (!pen || pen.GetColor() == 0) && (!brush.IsSolid() || brush.GetColor() == 0);
+    if (black && allBlack_) return;
+    if (!black) allBlack_ = false;
     raster::Rectangle(backBuffer_, pen, brush, rect);
 }
 
 void Canvas::SetPixel(int x, int y, raster::Color color) {
+    if (color == 0 && allBlack_) return;  // a star's erase after the clear
+    if (color != 0) allBlack_ = false;
     raster::SetPixel(backBuffer_, x, y, color);
 }
 
 void Canvas::Present(bool clear) {
     if (!attached_) return;
     platform::Present(window_, backBuffer_);
-    if (clear) raster::FillRect(backBuffer_, clientRect, 0);
+    if (clear) {
+        raster::FillRect(backBuffer_, clientRect, 0);
+        allBlack_ = true;
+    }
 }

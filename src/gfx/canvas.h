@@ -67,6 +67,9 @@ private:
     platform::WindowHandle window_ = nullptr;
     bool attached_ = false;
     raster::Bitmap backBuffer_;
+    // Nothing but black drawn since the back buffer was made or cleared: black boxes and pixels
+    // change nothing then.
+    bool allBlack_ = false;
     std::string pictureFolder_;
 };
 

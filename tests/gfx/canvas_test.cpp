@@ -9,6 +9,7 @@
 #include "platform/headless/headless_host.h"
 #include "raster/bmp.h"
 #include "raster/shapes.h"
+#include "raster/text.h"
 #include "support/game_test.h"
 
 namespace hl = platform::headless;
@@ -203,5 +204,44 @@ TEST(Canvas, APictureMissingHereComesFromThePictureFolder) {
         const Bitmap loaded = canvas.LoadBitmapFile("pic.bmp");
         EXPECT_EQ(loaded.Width(), c.expectedWidth) << c.name;
         EXPECT_EQ(static_cast<bool>(loaded), c.expectedWidth != 0) << c.name;
+    }
+}
+
+// After a present with clearing the back buffer is black and an erase box has nothing to do; any
+// drawing after the clear, of every kind, is still blanked by the next erase box over it.
+TEST(Canvas, AnEraseBoxAfterAnyDrawingSinceTheClearBlanksIt) {
+    struct Draw {
+        const char* name;
+        void (*draw)(Canvas&);
+    };
+    static const Bitmap sprite = RingedSprite(9, 9);
+    static const Bitmap mask = theCanvas.MakeMask(sprite, {0, 0, 9, 9});
+    static raster::TextRuns runs;
+    const Draw draws[] = {
+        {"sprite", [](Canvas& c) { c.DrawSprite(sprite, mask, 12, 12, {0, 0, 9, 9}); }},
+        {"auto-mask sprite", [](Canvas& c) { c.DrawSpriteAutoMask(sprite, 12, 12, {0, 0, 9, 9}); }},
+        {"text", [](Canvas& c) { c.DrawText("W", 12, 10, true, kInk, 0); }},
+        {"laid-out text",
+         [](Canvas& c) {
+             const raster::Bitmap& back = c.BackBuffer();
+             runs = raster::LayOutText(back.Width(), back.Height(), "W", 12, 10);
+             c.DrawTextRuns(runs, kInk);
+         }},
+        {"line", [](Canvas& c) { c.DrawLine(10, 15, 30, 15, raster::Pen::Solid(1, kInk), 0); }},
+        {"rectangle",
+         [](Canvas& c) {
+             c.DrawRect(raster::Pen::Solid(1, kInk), raster::Brush::Solid(kInk), {11, 11, 20, 20});
+         }},
+        {"pixel", [](Canvas& c) { c.SetPixel(15, 15, kStar); }},
+    };
+    StartGame();
+    for (const Draw& d : draws) {
+        theCanvas.Present(true);
+        theCanvas.DrawRect(erasePen, eraseBrush, {0, 0, 40, 40});  // nothing to blank yet
+        d.draw(theCanvas);
+        EXPECT_GT(CountLit(theCanvas.BackBuffer(), {0, 0, 40, 40}), 0) << d.name;
+        theCanvas.SetPixel(15, 15, 0);                               // a star's erase
+        theCanvas.DrawRect(erasePen, eraseBrush, {0, 0, 40, 40});
+        EXPECT_EQ(CountLit(theCanvas.BackBuffer(), {0, 0, 40, 40}), 0) << d.name;
     }
 }
