@@ -1,5 +1,6 @@
 #include "core/heading.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -32,7 +33,9 @@ int HeadingTo(float x1, float y1, float x2, float y2) {
     return 270 - Trunc(D((by - ay) / (ax - bx)));
 }
 
-HeadingStep HeadingVector(int h) {
+namespace {
+
+HeadingStep ComputeHeadingVector(int h) {
     double r;
     if (h <= 90) {
         r = (90 - h) * kRadians;
@@ -48,4 +51,22 @@ HeadingStep HeadingVector(int h) {
     }
     r = (h - 270) * kRadians;
     return {static_cast<float>(-std::cos(r)), static_cast<float>(-std::sin(r))};
+}
+
+}  // namespace
+
+HeadingStep HeadingVector(int h) {
+    // Every heading of the circle is worked out once, by the same formulas: the steps are the
+    // same values, without a sine and cosine for each alien and missile in every frame.
+    static const std::array<HeadingStep, 361> kCircle = [] {
+        std::array<HeadingStep, 361> steps{};
+        for (int d = 0; d <= 360; ++d) {
+            // Worked out at run time, as each call was, never folded by the compiler.
+            volatile int heading = d;
+            steps[static_cast<std::size_t>(d)] = ComputeHeadingVector(heading);
+        }
+        return steps;
+    }();
+    if (h >= 0 && h <= 360) return kCircle[static_cast<std::size_t>(h)];
+    return ComputeHeadingVector(h);
 }
