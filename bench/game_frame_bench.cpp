@@ -223,6 +223,20 @@ void BM_CombatFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CombatFrame)->Unit(benchmark::kMicrosecond);
 
+// The same frame right after a present with clearing, as the frame after a kill is: it starts
+// from black.
+void BM_CombatFrameAfterClear(benchmark::State& state) {
+    StartBusyFrame();
+    for (auto _ : state) {
+        state.PauseTiming();
+        BuildScene();
+        theCanvas.Present(true);
+        state.ResumeTiming();
+        GameFrame();
+    }
+}
+BENCHMARK(BM_CombatFrameAfterClear)->Unit(benchmark::kMicrosecond);
+
 // The busy frame's scene at a wave of any size: that many aliens in sight over the same alien
 // shots and projectiles. The frame's cost per alien shows how it grows with the wave; the plain
 // pass beside it is the hit test walking the whole list for every projectile.
