@@ -19,19 +19,6 @@ set(ZENTRIX_INSTALL_LAUNCHER games)
 set(ZENTRIX_INSTALL_GAME libexec/zentrix)
 set(ZENTRIX_INSTALL_PICTURES share/zentrix)
 
-# The changelog's newest entry names the version and the maintainer.
-file(STRINGS ${ZENTRIX_PACKAGING_DIR}/changelog ZENTRIX_CHANGELOG)
-list(GET ZENTRIX_CHANGELOG 0 entry)
-string(REGEX MATCH "^zentrix \\(([^)]+)\\)" entry "${entry}")
-set(ZENTRIX_VERSION ${CMAKE_MATCH_1})
-list(FILTER ZENTRIX_CHANGELOG INCLUDE REGEX "^ -- ")
-list(GET ZENTRIX_CHANGELOG 0 trailer)
-string(REGEX MATCH "^ -- (.+>)  (.+)$" trailer "${trailer}")
-set(ZENTRIX_MAINTAINER ${CMAKE_MATCH_1})
-set(ZENTRIX_CHANGELOG_DATE ${CMAKE_MATCH_2})
-if(NOT ZENTRIX_VERSION OR NOT ZENTRIX_MAINTAINER)
-  message(FATAL_ERROR "packaging/changelog: no version or maintainer in its newest entry")
-endif()
 string(REGEX MATCH "[0-9]+ [A-Z][a-z]+ [0-9]+" ZENTRIX_DATE "${ZENTRIX_CHANGELOG_DATE}")
 
 file(RELATIVE_PATH ZENTRIX_LAUNCHER_TO_GAME /p/${ZENTRIX_INSTALL_LAUNCHER}

@@ -1,10 +1,12 @@
-/* Resource numbers of the game window's menu and the name dialog. Read by the resource compiler
+/* Resource numbers of the game window's menu, the name dialog and the program's icon. Read by the resource compiler
    and by C++ alike, so it holds plain macros only. */
 #ifndef ZENTRIX_RESOURCE_H
 #define ZENTRIX_RESOURCE_H
 
 #define IDR_MENU 101
 #define IDD_NAME 103
+/* The first icon of the program is the one Explorer shows for it. */
+#define IDI_ZENTRIX 1
 
 #define IDC_ENTER 1000
 #define IDC_NAME 1001

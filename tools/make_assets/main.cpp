@@ -1,11 +1,15 @@
 // Draws every picture of the game and writes them as BMP files into the given folder; with a
-// second folder, also the desktop icon there, as PNG files at the sizes a desktop asks for.
+// second folder, also the desktop icon there: PNG files at the sizes a Linux desktop asks for,
+// and zentrix.ico with the sizes Windows shows (16, 32, 48 and 256 pixels) for the Windows
+// program's resources.
 //
 //   make_assets <folder> [<icon folder>]
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "ico.h"
 #include "pictures.h"
 #include "png.h"
 #include "raster/bmp.h"
@@ -30,6 +34,19 @@ bool WriteIcon(const std::string& folder, int size) {
         return false;
     }
     std::printf("%-15s %3d x %3d\n", name.c_str(), size, size);
+    return true;
+}
+
+bool WriteWindowsIcon(const std::string& folder) {
+    std::vector<art::IconPicture> pictures;
+    for (int size : {16, 32, 48, 256}) pictures.push_back({size, art::DrawIcon(size)});
+    const std::string path = folder + "/zentrix.ico";
+    const std::vector<std::uint8_t> ico = art::EncodeIco(pictures);
+    if (ico.empty() || !art::WriteFile(path, ico)) {
+        std::fprintf(stderr, "make_assets: cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("%-15s 16, 32, 48, 256\n", "zentrix.ico");
     return true;
 }
 
@@ -59,6 +76,7 @@ int main(int argc, char** argv) {
     ok &= Write(folder, "shields.bmp", art::DrawShields());
     if (argc == 3) {
         for (int size : {48, 64, 128}) ok &= WriteIcon(argv[2], size);
+        ok &= WriteWindowsIcon(argv[2]);
     }
     return ok ? 0 : 1;
 }

@@ -23,25 +23,34 @@
 
 namespace art {
 
-bool SavePng(const std::string& path, int width, int height,
-             const std::vector<std::uint8_t>& rgba) {
+std::vector<std::uint8_t> EncodePng(int width, int height,
+                                    const std::vector<std::uint8_t>& rgba) {
     if (width < 1 || height < 1 ||
         rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
-        return false;
+        return {};
     }
     int length = 0;
-    // Encoded in memory first so a failed write is seen at the close, not lost in a callback.
     struct Free {
         void operator()(unsigned char* p) const { std::free(p); }
     };
     const std::unique_ptr<unsigned char, Free> png(
         stbi_write_png_to_mem(rgba.data(), width * 4, width, height, 4, &length));
-    if (!png || length <= 0) return false;
+    if (!png || length <= 0) return {};
+    return {png.get(), png.get() + length};
+}
+
+bool WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
-    const bool written = std::fwrite(png.get(), 1, static_cast<std::size_t>(length), file) ==
-                         static_cast<std::size_t>(length);
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     return (std::fclose(file) == 0) && written;
+}
+
+bool SavePng(const std::string& path, int width, int height,
+             const std::vector<std::uint8_t>& rgba) {
+    // Encoded in memory first so a failed write is seen at the close, not lost in a callback.
+    const std::vector<std::uint8_t> png = EncodePng(width, height, rgba);
+    return !png.empty() && WriteFile(path, png);
 }
 
 }  // namespace art

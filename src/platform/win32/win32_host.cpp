@@ -2,6 +2,7 @@
 
 #include "platform/win32/win32_host.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #ifdef ZENTRIX_FRAME_LOG
@@ -52,6 +53,43 @@ WNDPROC nameEditProc = nullptr;
 // The characters that TranslateMessage made of a held-back key press come straight after it.
 bool dropCharacters = false;
 
+// On a scaled desktop the window is enlarged by the whole part of the scale factor (2 at 200 %
+// and 250 %, 1 at 100 % and 150 %), pixel for pixel: the game keeps its 640 by 480 window and
+// its client size in its own pixels, and the host turns them into the screen's here.
+int scale = 1;
+int outerSize[2] = {0, 0};  // the window's outer size as the game asked for it
+
+// The whole part of the window's scale: from its monitor's DPI where Windows has
+// GetDpiForWindow (Windows 10), else from the desktop's.
+int WholeScale(HWND hwnd) {
+    using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+    static const auto getDpi = reinterpret_cast<GetDpiForWindowFn>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+    int dpi = getDpi != nullptr ? static_cast<int>(getDpi(hwnd)) : 0;
+    if (dpi <= 0) {
+        HDC screen = GetDC(nullptr);
+        dpi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+    }
+    int whole = std::max(1, dpi / USER_DEFAULT_SCREEN_DPI);
+    // No larger than the monitor's work area holds (a small screen at a large scale).
+    MONITORINFO monitor = {};
+    monitor.cbSize = sizeof monitor;
+    if (GetMonitorInfoA(MonitorFromWindow(hwnd, MONITOR_DEFAULTTOPRIMARY), &monitor)) {
+        const RECT& area = monitor.rcWork;
+        while (whole > 1 && (outerSize[0] * whole > area.right - area.left ||
+                             outerSize[1] * whole > area.bottom - area.top)) {
+            --whole;
+        }
+    }
+    return whole;
+}
+
+void SizeForScale(HWND hwnd, int x, int y, UINT flags) {
+    SetWindowPos(hwnd, nullptr, x, y, outerSize[0] * scale, outerSize[1] * scale,
+                 flags | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 static_assert(sizeof(MSG) <= sizeof(Message::native), "MSG must fit in Message::native");
 
 MSG& NativeOf(Message& message) {
@@ -85,8 +123,8 @@ Message Classify(UINT msg, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_MOUSEMOVE:
             m.kind = MessageKind::MouseMove;
-            m.x = LOWORD(lParam);
-            m.y = HIWORD(lParam);
+            m.x = static_cast<std::uint16_t>(LOWORD(lParam) / scale);
+            m.y = static_cast<std::uint16_t>(HIWORD(lParam) / scale);
             break;
         default:
             break;
@@ -119,6 +157,15 @@ LRESULT CALLBACK GameWndProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) 
     if (msg == WM_ENTERMENULOOP || msg == WM_KILLFOCUS ||
         (msg == WM_ACTIVATE && LOWORD(wParam) == WA_INACTIVE)) {
         ReleaseHeldKeys(hwnd);
+    }
+    // Moved to a monitor of another scale: the window takes that one's whole part.
+    if (msg == WM_DPICHANGED) {
+        const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(hwnd, nullptr, suggested->left, suggested->top, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        scale = WholeScale(hwnd);
+        SizeForScale(hwnd, 0, 0, SWP_NOMOVE);
+        return 0;
     }
     if (msg == WM_NCDESTROY) {
         theWindow.hwnd = nullptr;
@@ -255,7 +302,8 @@ WindowHandle CreateGameWindow(const char* title, int outerWidth, int outerHeight
     wc.cbClsExtra = 0;
     wc.cbWndExtra = 0;
     wc.hInstance = moduleHandle;
-    wc.hIcon = nullptr;
+    // The program's icon in the title bar, the taskbar and Alt+Tab, as Explorer shows the file.
+    wc.hIcon = LoadIconA(moduleHandle, MAKEINTRESOURCEA(IDI_ZENTRIX));
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
     wc.lpszMenuName = MAKEINTRESOURCEA(IDR_MENU);
@@ -263,8 +311,15 @@ WindowHandle CreateGameWindow(const char* title, int outerWidth, int outerHeight
     RegisterClassA(&wc);
 
     theWindow.proc = proc;
-    CreateWindowExA(0, kClassName, title, WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
-                    0, 0, outerWidth, outerHeight, nullptr, nullptr, moduleHandle, nullptr);
+    outerSize[0] = outerWidth;
+    outerSize[1] = outerHeight;
+    HWND hwnd = CreateWindowExA(0, kClassName, title,
+                                WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX, 0, 0,
+                                outerWidth, outerHeight, nullptr, nullptr, moduleHandle, nullptr);
+    if (hwnd != nullptr) {
+        scale = WholeScale(hwnd);
+        if (scale > 1) SizeForScale(hwnd, 0, 0, SWP_NOMOVE);
+    }
     return &theWindow;
 }
 
@@ -299,8 +354,9 @@ void GetClientSize(WindowHandle window, int& width, int& height) {
             }
         }
     }
-    width = r.right > r.left ? r.right - r.left : 0;
-    height = r.bottom > r.top ? r.bottom - r.top : 0;
+    // In the game's pixels: the whole ones the enlarged frame fills.
+    width = r.right > r.left ? (r.right - r.left) / scale : 0;
+    height = r.bottom > r.top ? (r.bottom - r.top) / scale : 0;
 }
 
 void DestroyGameWindow(WindowHandle window) {
@@ -343,7 +399,7 @@ std::uint16_t GetAsyncKeyState(int virtualKey) {
 }
 
 void SetCursorPos(int x, int y) {
-    ::SetCursorPos(x, y);
+    ::SetCursorPos(x * scale, y * scale);
 }
 
 std::string ProgramFolder() {
@@ -390,9 +446,18 @@ void Present(WindowHandle window, const raster::Bitmap& backBuffer) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     HDC dc = GetDC(window->hwnd);
-    SetDIBitsToDevice(
-        dc, 0, 0, static_cast<DWORD>(backBuffer.Width()), static_cast<DWORD>(backBuffer.Height()),
-        0, 0, 0, static_cast<UINT>(backBuffer.Height()), backBuffer.Data(), &info, DIB_RGB_COLORS);
+    if (scale == 1) {
+        SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(backBuffer.Width()),
+                          static_cast<DWORD>(backBuffer.Height()), 0, 0, 0,
+                          static_cast<UINT>(backBuffer.Height()), backBuffer.Data(), &info,
+                          DIB_RGB_COLORS);
+    } else {
+        // Each pixel a scale by scale square of its own colour: no smoothing.
+        SetStretchBltMode(dc, COLORONCOLOR);
+        StretchDIBits(dc, 0, 0, backBuffer.Width() * scale, backBuffer.Height() * scale, 0, 0,
+                      backBuffer.Width(), backBuffer.Height(), backBuffer.Data(), &info,
+                      DIB_RGB_COLORS, SRCCOPY);
+    }
     ReleaseDC(window->hwnd, dc);
     // The frame to the screen now. Wine draws a window's DC into a surface of its own and hands
     // that to the X server only where the thread looks for messages and would wait (GdiFlush is a
