@@ -1,5 +1,5 @@
 # Zentrix: the commands of README.md.
-.PHONY: play test soak bench fuzz fuzz-seeds windows play-windows web play-web deb font assets screenshots clean
+.PHONY: play test soak bench fuzz fuzz-seeds windows windows-installer play-windows web play-web deb font assets screenshots clean
 
 # Compile jobs of every build, the nested ones too (the Windows cross-build inside `make test`):
 # `make test JOBS=2` on a machine shared with other work.
@@ -75,6 +75,11 @@ fuzz:
 windows:
 	@bash scripts/install-deps.sh windows
 	bash scripts/build-windows.sh
+
+# The installer for Windows players: build/windows/zentrix-setup.exe.
+windows-installer:
+	@bash scripts/install-deps.sh windows
+	bash scripts/build-windows.sh --installer
 
 play-windows:
 	@bash scripts/install-deps.sh play-windows

@@ -1,20 +1,25 @@
 #!/usr/bin/env bash
 # Cross-builds zentrix.exe with MinGW-w64 and packs it, stripped, with the pictures and a
 # README.txt for Windows players (CR LF line ends) into a zip.
-# Usage: build-windows.sh [--exe-only] [build folder [more targets...]]   (default build/windows)
+# Usage: build-windows.sh [--exe-only|--installer] [build folder [more targets...]]
+#   (default build folder build/windows)
 #   --exe-only: just the .exe (the Wine checks build theirs this way, with their own programs as
 #   more targets), no zip.
+#   --installer: the .exe and its installer, zentrix-setup.exe in the build folder (NSIS's
+#   makensis makes it), no zip.
 # JOBS in the environment is the number of compile jobs (default: every core), as `make` gives it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 exe_only=0
-if [ "${1:-}" = "--exe-only" ]; then
-  exe_only=1
-  shift
-fi
+installer=0
+case "${1:-}" in
+  --exe-only) exe_only=1; shift ;;
+  --installer) installer=1; shift ;;
+esac
 build="${1:-$root/build/windows}"
 shift || true
 targets=(zentrix "$@")
+[ "$installer" -eq 0 ] || targets+=(zentrix_installer)
 jobs="${JOBS:-$(nproc)}"
 mkdir -p "$build"
 build="$(cd "$build" && pwd)"
@@ -40,6 +45,10 @@ if [ -n "$bad" ]; then
 fi
 
 [ "$exe_only" -eq 1 ] && exit 0
+if [ "$installer" -eq 1 ]; then
+  echo "$build/zentrix-setup.exe"
+  exit 0
+fi
 
 stage="$build/zip"
 rm -rf "$stage" "$build/zentrix-windows.zip"

@@ -8,12 +8,13 @@ need=(cmake ninja-build g++ make pkg-config libgtk-3-dev fonts-dejavu-core)
 case "${1:-play}" in
   test) need+=(libstb-dev libgtest-dev libbenchmark-dev xvfb xdotool libx11-dev libfreetype-dev
                libxtst-dev libxext-dev
-               g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip
+               g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip nsis
                dpkg-dev file lintian desktop-file-utils
                emscripten chromium chromium-driver python3 python3-selenium) ;;
   # The browser's program: emscripten builds it, python3's http.server serves it.
   web) need+=(emscripten python3) ;;
-  windows) need+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip) ;;
+  # The zip, and the installer that NSIS makes.
+  windows) need+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip nsis) ;;
   play-windows) need+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip wine wine64) ;;
   bench) need+=(libstb-dev libbenchmark-dev libgtest-dev xvfb xdotool libx11-dev libxtst-dev
                 libxext-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64

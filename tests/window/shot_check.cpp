@@ -13,6 +13,12 @@
 //   shot_check scaled <shot.bmp> W H S
 //       The host probe's frame enlarged S times on a HiDPI screen, pixel for pixel: each of its
 //       pixels an S by S square of exactly its own colour, with no smoothing between them.
+//   shot_check squares <shot.bmp> CX CY W H S <out.bmp>
+//       A client area of W by H enlarged S times at (CX, CY): every one of its pixels an S by S
+//       square of one colour. Writes the W by H picture the squares make to out.bmp.
+//   shot_check title-client <client.bmp> <title.bmp> W H
+//       The title screen as the title check sees it, on a picture of the client area alone (as
+//       squares writes it): no menu bar to look for.
 //   shot_check menu <shot.bmp> CX CY LEFT
 //       A menu hangs open below the bar under the name whose left edge is at LEFT: prints
 //       "item N X Y" for each of its items, top to bottom.
@@ -257,7 +263,8 @@ int ClientLeft(const Bitmap& shot, Point title, int clientY) {
     return 0;
 }
 
-int CheckTitle(const Bitmap& shot, const Bitmap& titleBmp, Client c, bool found) {
+int CheckTitle(const Bitmap& shot, const Bitmap& titleBmp, Client c, bool found,
+               bool withMenuBar = true) {
     const Sprite title(titleBmp, 0, titleBmp.Height());
     if (!found) {
         double match = 0.0;
@@ -307,6 +314,10 @@ int CheckTitle(const Bitmap& shot, const Bitmap& titleBmp, Client c, bool found)
     }
     if (stars < 60) return Fail("only " + std::to_string(stars) + " star pixels");
 
+    if (!withMenuBar) {
+        std::printf("client %d %d\n", c.x, c.y);
+        return 0;
+    }
     return CheckMenuBar(shot, c);
 }
 
@@ -369,6 +380,33 @@ int CheckScaledFrame(const Bitmap& shot, int w, int h, int s) {
                     " times are not their pixel's colour");
     }
     std::printf("client %d %d\n", corner.x, corner.y);
+    return 0;
+}
+
+int CheckSquares(const Bitmap& shot, Point corner, int w, int h, int s, const char* out) {
+    if (w < 1 || h < 1 || s < 1) return Fail("no client size or scale");
+    if (corner.x < 0 || corner.y < 0 || corner.x + w * s > shot.Width() ||
+        corner.y + h * s > shot.Height()) {
+        return Fail("the enlarged client area does not fit on the screen");
+    }
+    Bitmap client(w, h);
+    int mixed = 0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const Pixel p = shot.Row(corner.y + y * s)[corner.x + x * s];
+            bool same = true;
+            for (int dy = 0; dy < s; ++dy)
+                for (int dx = 0; dx < s; ++dx)
+                    same = same && shot.Row(corner.y + y * s + dy)[corner.x + x * s + dx] == p;
+            mixed += same ? 0 : 1;
+            client.Row(y)[x] = p;
+        }
+    }
+    if (mixed > 0) {
+        return Fail(std::to_string(mixed) + " pixels of the client area are not " +
+                    std::to_string(s) + " by " + std::to_string(s) + " squares of one colour");
+    }
+    if (!raster::SaveBmp(out, client)) return Fail(std::string("cannot write ") + out);
     return 0;
 }
 
@@ -596,6 +634,15 @@ int main(int argc, char** argv) {
     }
     if (what == "scaled" && argc == 6)
         return CheckScaledFrame(shot, Arg(argv, 3), Arg(argv, 4), Arg(argv, 5));
+    if (what == "squares" && argc == 9) {
+        return CheckSquares(shot, {Arg(argv, 3), Arg(argv, 4)}, Arg(argv, 5), Arg(argv, 6),
+                            Arg(argv, 7), argv[8]);
+    }
+    if (what == "title-client" && argc == 6) {
+        const Bitmap title = Load(argv[3]);
+        if (!title) return 1;
+        return CheckTitle(shot, title, {0, 0, Arg(argv, 4), Arg(argv, 5)}, true, false);
+    }
     if (what == "menu" && argc == 6)
         return ListMenu(shot, Arg(argv, 3), Arg(argv, 4), Arg(argv, 5));
     if (what == "playing" && argc == 8) {
@@ -623,7 +670,7 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: shot_check title SHOT TITLE W H [CX CY] | frame SHOT W H [CX CY] | "
-                 "scaled SHOT W H S | "
+                 "scaled SHOT W H S | squares SHOT CX CY W H S OUT | title-client CLIENT TITLE W H | "
                  "menu SHOT CX CY LEFT | playing SHOT TITLE CX CY W H | "
                  "combat SHOT ALIEN CX CY W H | "
                  "ship SHOT SHIP CX CY W H [FROMX FROMY] | differing A B AX AY BX BY W H\n");

@@ -295,17 +295,18 @@ play_to_the_name_dialog() {
   sleep 0.5
 }
 
-# scores.dat in the run folder holds exactly ACE, CR, LF and a score, and no temporary file is
-# left beside it. Sets score.
-ace_saved() { [ "$(head -c 3 "$work/run/scores.dat" 2>/dev/null)" = ACE ]; }
+# scores.dat in the run folder (or the folder scores_folder names) holds exactly ACE, CR, LF and
+# a score, and no temporary file is left beside it. Sets score.
+ace_saved() { [ "$(head -c 3 "${scores_folder:-$work/run}/scores.dat" 2>/dev/null)" = ACE ]; }
 expect_ace_entry() {
+  local table="${scores_folder:-$work/run}/scores.dat"
   wait_for 20 "scores.dat starting with ACE" ace_saved >/dev/null
-  ! compgen -G "$work/run/scores.dat*.tmp" >/dev/null || fail "a temporary file was left behind"
-  score="$(tail -c +6 "$work/run/scores.dat")"
+  ! compgen -G "$table*.tmp" >/dev/null || fail "a temporary file was left behind"
+  score="$(tail -c +6 "$table")"
   [[ "$score" =~ ^(0|-?[1-9][0-9]*)$ ]] ||
-    fail "scores.dat holds no score after its name: $(od -c "$work/run/scores.dat")"
-  printf 'ACE\r\n%s' "$score" | cmp -s - "$work/run/scores.dat" ||
-    fail "scores.dat does not hold ACE, CR, LF and the score: $(od -c "$work/run/scores.dat")"
+    fail "scores.dat holds no score after its name: $(od -c "$table")"
+  printf 'ACE\r\n%s' "$score" | cmp -s - "$table" ||
+    fail "scores.dat does not hold ACE, CR, LF and the score: $(od -c "$table")"
   echo "scores.dat holds ACE, CR, LF, $score"
 }
 
