@@ -73,7 +73,7 @@ expect_installed() {
   link_unix="$(unix_path "$link")"
   [ -f "$link_unix" ] || fail "no shortcut $link"
   seen="$(python3 "$here/shell_link.py" "$link_unix")" || fail "the shortcut cannot be read"
-  [ "$(field "$seen" target 2)" = "$folder\\zentrix.exe" ] || fail "the shortcut runs: $seen"
+  [ "$(sed -n 's/^target //p' <<<"$seen")" = "$folder\\zentrix.exe" ] || fail "the shortcut runs: $seen"
   [ "$(sed -n 's/^working_dir //p' <<<"$seen")" = "$start" ] ||
     fail "the shortcut starts in: $seen"
 
@@ -123,6 +123,16 @@ uninstall() {
 # it must show its window.
 start_from() { launch "Zentrix!" 60000 wine start /wait "$1"; }
 
+# The probe has told what it was run for: it is ended (its window's close would lead it on to its
+# box and dialog).
+end_probe() {
+  kill "$game_pid" 2>/dev/null || true
+  wait_for 30 "end of the probe" not_running >/dev/null
+  wait "$game_pid" 2>/dev/null || true
+  game_pid=""
+  window_gone "Zentrix probe" "the probe's window gone"
+}
+
 step "silent install for the player"
 install HKCU /S /CurrentUser
 program="$local_appdata\\Programs\\Zentrix"
@@ -139,9 +149,7 @@ presenting() { grep -q '^presenting' "$work/run/probe.log" 2>/dev/null; }
 wait_for 30 "present from the probe" presenting
 read -r _ client_w client_h < <(grep '^client' "$work/run/probe.log") ||
   fail "the probe wrote no client size"
-"$xhelper" close "Zentrix probe" || fail "could not ask the probe to close"
-wait_for 30 "end of the probe" not_running >/dev/null
-game_pid=""
+end_probe
 
 step "the game from the Start-menu shortcut: the title screen, with its icon"
 start_from "$link"
@@ -180,9 +188,7 @@ read -r _ _ win_w win_h < <("$xhelper" geometry "Zentrix probe") || fail "no geo
 scaled_check() { "$check" scaled "$(shot probe-200)" "$scaled_w" "$scaled_h" 2; }
 corner="$(wait_for 20 "the probe's frame enlarged twice pixel for pixel" scaled_check)"
 read -r _ corner_x corner_y <<<"$corner"
-"$xhelper" close "Zentrix probe" || fail "could not ask the probe to close"
-wait_for 30 "end of the probe" not_running >/dev/null
-game_pid=""
+end_probe
 start_from "$link"
 read -r _ _ win_w win_h < <("$xhelper" geometry "Zentrix!") || fail "no geometry of the window"
 [ "$win_w $win_h" = "1280 960" ] || fail "at 200 % the window is $win_w by $win_h"
