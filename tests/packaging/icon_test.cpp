@@ -1,5 +1,6 @@
 // The committed desktop icon: a PNG with its own transparency at each size the package installs,
-// a rounded tile that fills the square with the lit ship on it, and one picture at every size.
+// a rounded tile that fills the square with the lit ship on it, and one picture at every size;
+// and zentrix.ico, the Windows program's icon, the same picture at the sizes Windows shows.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -47,6 +51,73 @@ struct Icon {
     std::vector<Texel> texels;
     const Texel& At(int x, int y) const { return texels[static_cast<std::size_t>(y * size + x)]; }
 };
+
+// Straight RGBA bytes, row by row from the top, as premultiplied texels.
+Icon FromRgba(int size, int channels, const unsigned char* data) {
+    Icon icon;
+    icon.size = size;
+    icon.channels = channels;
+    for (int i = 0; i < size * size; ++i) {
+        const unsigned char* p = data + static_cast<std::ptrdiff_t>(i) * 4;
+        const double a = p[3] / 255.0;
+        icon.texels.push_back({p[0] / 255.0 * a, p[1] / 255.0 * a, p[2] / 255.0 * a, a});
+    }
+    return icon;
+}
+
+// Each picture of zentrix.ico by its size: a PNG, or a 32-bit bitmap of twice the height with
+// its AND mask, whose bits must be set just where the picture is transparent. Sets masksRight.
+std::map<int, Icon> LoadWindowsIcon(bool& masksRight) {
+    masksRight = true;
+    std::ifstream file(std::string(ZENTRIX_ICONS_DIR) + "/zentrix.ico", std::ios::binary);
+    const std::vector<unsigned char> ico((std::istreambuf_iterator<char>(file)),
+                                         std::istreambuf_iterator<char>());
+    const auto u16 = [&ico](std::size_t at) {
+        return at + 2 <= ico.size() ? ico[at] | ico[at + 1] << 8 : -1;
+    };
+    const auto u32 = [&u16](std::size_t at) { return u16(at) | u16(at + 2) << 16; };
+    std::map<int, Icon> pictures;
+    if (u16(0) != 0 || u16(2) != 1) return pictures;
+    for (int i = 0; i < u16(4); ++i) {
+        const std::size_t entry = 6 + 16 * static_cast<std::size_t>(i);
+        const int size = entry < ico.size() && ico[entry] != 0 ? ico[entry] : 256;
+        const auto bytes = static_cast<std::size_t>(u32(entry + 8));
+        const auto at = static_cast<std::size_t>(u32(entry + 12));
+        if (at + bytes > ico.size()) return {};
+        const unsigned char* image = ico.data() + at;
+        if (bytes > 8 && image[0] == 0x89 && image[1] == 'P') {
+            int w = 0;
+            int h = 0;
+            int channels = 0;
+            stbi_uc* data = stbi_load_from_memory(image, static_cast<int>(bytes), &w, &h,
+                                                  &channels, 4);
+            if (data && w == size && h == size) pictures[size] = FromRgba(size, channels, data);
+            stbi_image_free(data);
+            continue;
+        }
+        const std::size_t maskRow = static_cast<std::size_t>((size + 31) / 32 * 4);
+        const std::size_t pixels = static_cast<std::size_t>(size * size) * 4;
+        if (u32(at) != 40 || u32(at + 4) != size || u32(at + 8) != 2 * size ||
+            u16(at + 14) != 32 || bytes < 40 + pixels + maskRow * static_cast<std::size_t>(size)) {
+            continue;
+        }
+        std::vector<unsigned char> rgba;
+        for (int y = 0; y < size; ++y) {
+            const int row = size - 1 - y;  // bottom-up
+            for (int x = 0; x < size; ++x) {
+                const unsigned char* p = image + 40 + (static_cast<std::size_t>(row * size + x)) * 4;
+                rgba.insert(rgba.end(), {p[2], p[1], p[0], p[3]});
+                const unsigned char maskByte =
+                    image[40 + pixels + static_cast<std::size_t>(row) * maskRow +
+                          static_cast<std::size_t>(x / 8)];
+                const bool clear = (maskByte & (0x80 >> (x % 8))) != 0;
+                masksRight = masksRight && clear == (p[3] < 128);
+            }
+        }
+        pictures[size] = FromRgba(size, 4, rgba.data());
+    }
+    return pictures;
+}
 
 Icon Load(int size) {
     const std::string path =
@@ -152,6 +223,29 @@ TEST(IconTest, TheSmallerSizesAreTheLargestScaledDown) {
         const double other = MeanDifference(icon, flipped);
         EXPECT_LT(same, 0.03);
         EXPECT_GT(other, 4 * same);
+    }
+}
+
+TEST(IconTest, TheWindowsIconIsTheSamePictureAtTheSizesWindowsShows) {
+    bool masksRight = false;
+    const std::map<int, Icon> pictures = LoadWindowsIcon(masksRight);
+    ASSERT_EQ(pictures.size(), 4u);
+    for (int size : {16, 32, 48, 256}) ASSERT_EQ(pictures.count(size), 1u) << size;
+    EXPECT_TRUE(masksRight);
+    // Drawn at 48 pixels, as the package's 48-pixel icon is: the very same pixels.
+    const Icon png48 = Load(48);
+    ASSERT_EQ(png48.size, 48);
+    EXPECT_LT(MeanDifference(pictures.at(48), png48), 1e-9);
+    // The others, scaled to the package's sizes, are the same picture.
+    const Icon large = Load(128);
+    ASSERT_EQ(large.size, 128);
+    EXPECT_LT(MeanDifference(ScaleDown(pictures.at(256), 128), large), 0.01);
+    for (int size : {16, 32}) {
+        SCOPED_TRACE(size);
+        const Icon& icon = pictures.at(size);
+        EXPECT_LT(MeanDifference(icon, ScaleDown(large, size)), 0.04);
+        EXPECT_EQ(icon.At(0, 0).a, 0);
+        EXPECT_EQ(icon.At(size - 1, size - 1).a, 0);
     }
 }
 
