@@ -89,23 +89,24 @@ std::map<int, Icon> LoadWindowsIcon(bool& masksRight) {
             int w = 0;
             int h = 0;
             int channels = 0;
-            stbi_uc* data = stbi_load_from_memory(image, static_cast<int>(bytes), &w, &h,
-                                                  &channels, 4);
+            stbi_uc* data =
+                stbi_load_from_memory(image, static_cast<int>(bytes), &w, &h, &channels, 4);
             if (data && w == size && h == size) pictures[size] = FromRgba(size, channels, data);
             stbi_image_free(data);
             continue;
         }
         const std::size_t maskRow = static_cast<std::size_t>((size + 31) / 32 * 4);
         const std::size_t pixels = static_cast<std::size_t>(size * size) * 4;
-        if (u32(at) != 40 || u32(at + 4) != size || u32(at + 8) != 2 * size ||
-            u16(at + 14) != 32 || bytes < 40 + pixels + maskRow * static_cast<std::size_t>(size)) {
+        if (u32(at) != 40 || u32(at + 4) != size || u32(at + 8) != 2 * size || u16(at + 14) != 32 ||
+            bytes < 40 + pixels + maskRow * static_cast<std::size_t>(size)) {
             continue;
         }
         std::vector<unsigned char> rgba;
         for (int y = 0; y < size; ++y) {
             const int row = size - 1 - y;  // bottom-up
             for (int x = 0; x < size; ++x) {
-                const unsigned char* p = image + 40 + (static_cast<std::size_t>(row * size + x)) * 4;
+                const unsigned char* p =
+                    image + 40 + (static_cast<std::size_t>(row * size + x)) * 4;
                 rgba.insert(rgba.end(), {p[2], p[1], p[0], p[3]});
                 const unsigned char maskByte =
                     image[40 + pixels + static_cast<std::size_t>(row) * maskRow +

@@ -670,7 +670,8 @@ int main(int argc, char** argv) {
     }
     std::fprintf(stderr,
                  "usage: shot_check title SHOT TITLE W H [CX CY] | frame SHOT W H [CX CY] | "
-                 "scaled SHOT W H S | squares SHOT CX CY W H S OUT | title-client CLIENT TITLE W H | "
+                 "scaled SHOT W H S | squares SHOT CX CY W H S OUT | "
+                 "title-client CLIENT TITLE W H | "
                  "menu SHOT CX CY LEFT | playing SHOT TITLE CX CY W H | "
                  "combat SHOT ALIEN CX CY W H | "
                  "ship SHOT SHIP CX CY W H [FROMX FROMY] | differing A B AX AY BX BY W H\n");

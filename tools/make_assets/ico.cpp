@@ -75,7 +75,8 @@ std::vector<std::uint8_t> EncodeIco(const std::vector<IconPicture>& pictures) {
         Put32(out, offset);
         offset += static_cast<std::uint32_t>(images[i].size());
     }
-    for (const std::vector<std::uint8_t>& image : images) out.insert(out.end(), image.begin(), image.end());
+    for (const std::vector<std::uint8_t>& image : images)
+        out.insert(out.end(), image.begin(), image.end());
     return out;
 }
 

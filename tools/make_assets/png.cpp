@@ -23,8 +23,7 @@
 
 namespace art {
 
-std::vector<std::uint8_t> EncodePng(int width, int height,
-                                    const std::vector<std::uint8_t>& rgba) {
+std::vector<std::uint8_t> EncodePng(int width, int height, const std::vector<std::uint8_t>& rgba) {
     if (width < 1 || height < 1 ||
         rgba.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4) {
         return {};

@@ -446,17 +446,17 @@ void Present(WindowHandle window, const raster::Bitmap& backBuffer) {
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     HDC dc = GetDC(window->hwnd);
-    if (scale == 1) {
-        SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(backBuffer.Width()),
-                          static_cast<DWORD>(backBuffer.Height()), 0, 0, 0,
-                          static_cast<UINT>(backBuffer.Height()), backBuffer.Data(), &info,
-                          DIB_RGB_COLORS);
-    } else {
-        // Each pixel a scale by scale square of its own colour: no smoothing.
+    if (scale > 1) {
+        // Enlarged on a scaled desktop: each pixel a square of its own colour, no smoothing.
         SetStretchBltMode(dc, COLORONCOLOR);
         StretchDIBits(dc, 0, 0, backBuffer.Width() * scale, backBuffer.Height() * scale, 0, 0,
                       backBuffer.Width(), backBuffer.Height(), backBuffer.Data(), &info,
                       DIB_RGB_COLORS, SRCCOPY);
+    } else {
+        SetDIBitsToDevice(dc, 0, 0, static_cast<DWORD>(backBuffer.Width()),
+                          static_cast<DWORD>(backBuffer.Height()), 0, 0, 0,
+                          static_cast<UINT>(backBuffer.Height()), backBuffer.Data(), &info,
+                          DIB_RGB_COLORS);
     }
     ReleaseDC(window->hwnd, dc);
     // The frame to the screen now. Wine draws a window's DC into a surface of its own and hands
