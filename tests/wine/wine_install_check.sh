@@ -12,7 +12,8 @@
 #
 # For every player (/S alone: Wine runs programs with administrator rights): the program in
 # Program Files, the shortcut in the common Start menu starting the game in %LOCALAPPDATA%\Zentrix
-# of whoever starts it, the entry under HKLM; the game starts from it; the uninstall removes it.
+# of whoever starts it, the entry under HKLM; the game starts from it in that folder (it draws
+# the title picture the player put there); the uninstall removes it.
 # Usage: wine_install_check.sh SETUP_EXE HOST_PROBE_EXE XHELPER SHOT_CHECK ASSETS_DIR VERSION
 set -euo pipefail
 setup="$1"
@@ -214,9 +215,29 @@ install HKLM /S
 program="C:\\Program Files\\Zentrix"
 link="$program_data\\Microsoft\\Windows\\Start Menu\\Programs\\Zentrix.lnk"
 expect_installed "$program" "$link" HKLM '%LOCALAPPDATA%\Zentrix'
+# A title picture of the player's own, the game's mirrored, in the player's folder: the game
+# draws it only when the shortcut has started it there.
+mkdir "$work/own"
+python3 - "$assets/title.bmp" "$work/own/title.bmp" <<'PY' || fail "could not mirror title.bmp"
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+offset, = struct.unpack_from("<I", data, 10)
+width, height, _, bits = struct.unpack_from("<iiHH", data, 18)
+step, stride = bits // 8, (width * bits // 8 + 3) & ~3
+for row in range(abs(height)):
+    at = offset + row * stride
+    pixels = [data[at + i * step:at + (i + 1) * step] for i in range(width)]
+    data[at:at + width * step] = b"".join(reversed(pixels))
+open(sys.argv[2], "wb").write(data)
+PY
+cp "$work/own/title.bmp" "$player_unix/title.bmp"
 start_from "$link"
 client_x=""
+game_assets="$assets"
+assets="$work/own"
 title_screen
+assets="$game_assets"
+rm "$player_unix/title.bmp"
 "$xhelper" close "Zentrix!" || fail "could not ask the window to close"
 expect_exit_zero "the close request"
 uninstall "$program" HKLM
