@@ -19,6 +19,8 @@ set(ZENTRIX_INSTALL_LAUNCHER games)
 set(ZENTRIX_INSTALL_GAME libexec/zentrix)
 set(ZENTRIX_INSTALL_PICTURES share/zentrix)
 
+# The version, the maintainer and the date come from the changelog's newest entry, read in
+# cmake/version.cmake (the Windows program's version resource reads the same).
 string(REGEX MATCH "[0-9]+ [A-Z][a-z]+ [0-9]+" ZENTRIX_DATE "${ZENTRIX_CHANGELOG_DATE}")
 
 file(RELATIVE_PATH ZENTRIX_LAUNCHER_TO_GAME /p/${ZENTRIX_INSTALL_LAUNCHER}
