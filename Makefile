@@ -113,6 +113,13 @@ deb:
 	cpack --config $(DEBBUILD)/CPackConfig.cmake -B $(DEBBUILD)/package >/dev/null
 	@ls $(DEBBUILD)/package/*.deb
 
+# The same package for arm64 (a Raspberry Pi on 64-bit Raspberry Pi OS), cross-built with
+# Debian's cross toolchain against the arm64 GTK 3 (scripts/build-arm64.sh).
+.PHONY: deb-arm64
+deb-arm64:
+	@bash scripts/install-deps.sh deb-arm64
+	JOBS=$(JOBS) bash scripts/build-arm64.sh build/deb-arm64
+
 # Regenerates the committed font and pictures.
 font:
 	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) -j $(JOBS) bake_font

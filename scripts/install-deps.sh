@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing need; only what is missing, quietly.
-# Usage: install-deps.sh [play|test|windows|web|bench|deb|fuzz|soak]
+# Usage: install-deps.sh [play|test|windows|web|bench|deb|deb-arm64|fuzz|soak]
 set -euo pipefail
 
 need=(cmake ninja-build g++ make pkg-config libgtk-3-dev fonts-dejavu-core)
+# The arm64 build (a Raspberry Pi's): Debian's cross compiler and the arm64 GTK 3 beside this
+# machine's own (multiarch); the tests add the arm64 GoogleTest and qemu-user to run what it builds.
+arm64=(g++-aarch64-linux-gnu libgtk-3-dev:arm64)
 # stb_image serves the tools and tests alone (PNG files); the game reads its BMP files itself.
 case "${1:-play}" in
   test) need+=(libstb-dev libgtest-dev libbenchmark-dev xvfb xdotool libx11-dev libfreetype-dev
                libxtst-dev libxext-dev
                g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip nsis
                dpkg-dev file lintian desktop-file-utils
-               emscripten chromium chromium-driver python3 python3-selenium) ;;
+               emscripten chromium chromium-driver python3 python3-selenium
+               "${arm64[@]}" libgtest-dev:arm64 qemu-user) ;;
   # The browser's program: emscripten builds it, python3's http.server serves it.
   web) need+=(emscripten python3) ;;
   # The zip, and the installer that NSIS makes.
@@ -22,6 +26,7 @@ case "${1:-play}" in
   soak) need+=(libbenchmark-dev libgtest-dev) ;;
   # CPack's DEB generator: dpkg-shlibdeps finds the dependencies, file tells it the programs.
   deb) need+=(dpkg-dev file) ;;
+  deb-arm64) need+=(dpkg-dev file "${arm64[@]}") ;;
   fuzz) need+=(clang llvm libclang-rt-14-dev) ;;
   play) ;;
   *) echo "install-deps.sh: unknown set '$1'" >&2; exit 2 ;;
@@ -39,6 +44,16 @@ echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
+
+# Packages of another architecture come once dpkg takes it (the package lists then get its part).
+for p in "${missing[@]}"; do
+  case "$p" in
+    *:arm64)
+      dpkg --print-foreign-architectures | grep -qx arm64 || $sudo dpkg --add-architecture arm64
+      break
+      ;;
+  esac
+done
 
 # Another package run (an automatic update, a second terminal) may hold the package manager's
 # locks: wait for them, up to LOCK_WAIT seconds, rather than fail at once. apt-get waits for

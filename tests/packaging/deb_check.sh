@@ -3,7 +3,7 @@
 # itself: it is unpacked into a scratch root with dpkg-deb -x.
 #   package: packs it into DEBDIR; its dependencies came from dpkg-shlibdeps, and it holds the
 #            launcher on the PATH, the game off it, every picture, the menu entry, the icon at
-#            three sizes and the documents.
+#            three sizes and the documents; the game is a program of the package's architecture.
 #   lintian: lintian reports no error (warnings and notes are shown, and allowed).
 #   desktop: desktop-file-validate accepts the menu entry; its icon and command are in the
 #            package, each icon as large as its folder says.
@@ -11,10 +11,13 @@
 #            folder is made in ~/.local/share with every picture linked, a picture of the
 #            player's own kept and a dangling link renewed, the game running there from the
 #            unpacked tree and drawing its title screen; a second player with XDG_DATA_HOME set
-#            gets a folder of their own.
+#            gets a folder of their own, G held there starting play and a wave of aliens. With an
+#            EMULATOR (qemu-aarch64 for the arm64 package, where no binfmt handler runs it), a
+#            script in the game's place starts the unpacked game through it; the launcher is
+#            still the package's.
 # Usage: deb_check.sh package DEBDIR CPACK CPACK_CONFIG ASSETS_DIR
 #        deb_check.sh lintian|desktop DEBDIR
-#        deb_check.sh play DEBDIR XHELPER SHOT_CHECK ASSETS_DIR
+#        deb_check.sh play DEBDIR XHELPER SHOT_CHECK ASSETS_DIR [EMULATOR]
 set -euo pipefail
 mode="$1"
 debdir="$2"
@@ -80,6 +83,18 @@ case "$mode" in
     [ "$(head -c 2 "$root/usr/games/zentrix")" = "#!" ] || fail "the launcher is not a script"
     [ -x "$root/usr/games/zentrix" ] && [ -x "$root/usr/libexec/zentrix/zentrix" ] ||
       fail "the launcher or the game is not executable"
+
+    step "the game is built for the package's architecture"
+    architecture="$(dpkg-deb -f "$deb" Architecture)"
+    kind="$(file -b "$root/usr/libexec/zentrix/zentrix")"
+    echo "$architecture: $kind"
+    case "$architecture" in
+      amd64) machine="x86-64" ;;
+      arm64) machine="ARM aarch64" ;;
+      *) fail "a package for $architecture, which these checks do not know" ;;
+    esac
+    grep -q "^ELF 64-bit LSB pie executable, $machine," <<<"$kind" ||
+      fail "the game of the $architecture package is not a $machine program: $kind"
     ;;
 
   lintian)
@@ -126,9 +141,27 @@ case "$mode" in
     xhelper="$(realpath "$3")"
     check="$(realpath "$4")"
     assets="$(realpath "$5")"
+    emulator="${6:-}"
     unpack
     launcher="$root/usr/games/zentrix"
     pictures="$root/usr/share/zentrix"
+    game="$root/usr/libexec/zentrix/zentrix"
+    if [ -n "$emulator" ]; then
+      emulator="$(command -v "$emulator")" || fail "no emulator $6"
+      mv "$game" "$game.emulated"
+      printf '#!/bin/sh\nexec "%s" "$0.emulated" "$@"\n' "$emulator" >"$game"
+      chmod +x "$game"
+    fi
+    # The game's process, as the system shows it: the unpacked game, or the emulator running it.
+    running_game() {
+      if [ -n "$emulator" ]; then
+        [ "$(readlink -f "/proc/$game_pid/exe")" = "$(readlink -f "$emulator")" ] &&
+          [ "$(readlink -f "$(tr '\0' '\n' <"/proc/$game_pid/cmdline" | sed -n 2p)")" = \
+            "$(readlink -f "$game.emulated")" ]
+      else
+        [ "$(readlink -f "/proc/$game_pid/exe")" = "$(readlink -f "$game")" ]
+      fi
+    }
 
     start_xvfb
     export GDK_BACKEND=x11 NO_AT_BRIDGE=1 GSETTINGS_BACKEND=memory
@@ -150,8 +183,7 @@ case "$mode" in
     title_screen
     [ "$(readlink -f "/proc/$game_pid/cwd")" = "$(readlink -f "$folder")" ] ||
       fail "the game runs in $(readlink -f "/proc/$game_pid/cwd"), not in the player's folder"
-    [ "$(readlink -f "/proc/$game_pid/exe")" = "$(readlink -f "$root/usr/libexec/zentrix/zentrix")" ] ||
-      fail "the game running is $(readlink -f "/proc/$game_pid/exe"), not the unpacked one"
+    running_game || fail "the game running is $(readlink -f "/proc/$game_pid/exe"), not the unpacked one"
     "$xhelper" close "Zentrix!" || fail "could not ask the window to close"
     expect_exit_zero "the close request"
 
@@ -172,6 +204,13 @@ case "$mode" in
     HOME="$home2" XDG_DATA_HOME="$data2" launch "Zentrix!" 20000 "$launcher"
     [ "$(readlink -f "/proc/$game_pid/cwd")" = "$(readlink -f "$data2/zentrix")" ] ||
       fail "the second player's game runs in $(readlink -f "/proc/$game_pid/cwd")"
+    # The installed pictures, as the first player's alien is not.
+    client_x=""
+    title_screen
+    step "G held: play starts, and a wave of aliens comes"
+    hold g 0.7
+    wait_for 30 "start of play" playing_check
+    fight
     "$xhelper" close "Zentrix!" || fail "could not ask the window to close"
     expect_exit_zero "the second player's close request"
     [ ! -e "$home2/.local" ] || fail "the second player's game made ~/.local despite XDG_DATA_HOME"
