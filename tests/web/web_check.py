@@ -1,5 +1,6 @@
 #!/usr/bin/python3
-"""The browser's program played in Debian's Chromium, headless, served from loopback: the title
+"""The browser's program played in one engine (Chromium, WebKit or Firefox: drivers.py), served
+from loopback: the title
 screen on the canvas; the play area grown by whole factors; the menus opened by mouse and by
 keyboard, each help box and the High Scores box; G held starts a wave with aliens and their
 health bars; the pointer hidden over the play area; a key held while the page loses the focus is
@@ -8,7 +9,10 @@ key repeat) ends in the name dialog with an empty box, "ace" shows as "ACE", and
 holds ACE, CR, LF and the score; after a reload Game > High Scores shows "1. ACE"; Exit leaves a
 page that says so and starts again; and the console shows no error.
 
-Usage: web_check.py SITE_DIR SHOT_CHECK ASSETS_DIR [WORK_DIR]
+Where the engine's driver cannot do a step as a player does (drivers.Browser.cannot), the check
+says so and does it another way.
+
+Usage: web_check.py SITE_DIR SHOT_CHECK ASSETS_DIR [WORK_DIR] [--engine chromium|webkit|firefox]
 """
 
 import os
@@ -19,17 +23,21 @@ import sys
 import tempfile
 import time
 
-from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import drivers  # noqa: E402
 import web_page  # noqa: E402
 from web_page import CLIENT_H, CLIENT_W, wait_for  # noqa: E402
 
-site, shot_check, assets = (os.path.abspath(a) for a in sys.argv[1:4])
-work = tempfile.mkdtemp(prefix="web-check-", dir=sys.argv[4] if len(sys.argv) > 4 else None)
+arguments = [a for a in sys.argv[1:] if not a.startswith("--engine")]
+engine = next((a.split("=", 1)[1] for a in sys.argv[1:] if a.startswith("--engine=")), "chromium")
+site, shot_check, assets = (os.path.abspath(a) for a in arguments[0:3])
+work = tempfile.mkdtemp(prefix="web-check-%s-" % engine,
+                        dir=arguments[3] if len(arguments) > 3 else None)
 console_errors = []
+browser = None  # the engine's drivers.Browser
 
 
 def step(text):
@@ -37,9 +45,12 @@ def step(text):
 
 
 def keep_console(driver):
-    for entry in driver.get_log("browser"):
-        if entry["level"] in ("SEVERE", "ERROR"):
-            console_errors.append(entry["message"])
+    console_errors.extend(browser.console_errors())
+
+
+def another_way(what, how):
+    """A step the engine's driver cannot do as a player does: said, and done another way."""
+    print("   (%s's driver makes %s: %s)" % (browser.name, what, how), flush=True)
 
 
 def check(what, *args):
@@ -105,7 +116,7 @@ def box_shown(driver, caption):
 
 def close_box(driver, box, by_key=False):
     if by_key:
-        ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+        browser.send_keys(Keys.ESCAPE)
     else:
         box.find_element(By.CLASS_NAME, "box-ok").click()
     wait_for("the box to close", lambda: open_box(driver) is None, 10)
@@ -156,7 +167,7 @@ def menus_and_boxes(driver):
     before = presents(driver)
     time.sleep(0.5)
     assert presents(driver) == before, "the game ran on under an open menu"
-    ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+    browser.send_keys(Keys.ESCAPE)
     assert menu_items(driver, "menu-game") == [], "Escape left the menu open"
     wait_for("the game to go on", lambda: presents(driver) > before + 5, 10)
     driver.find_element(By.ID, "menu-help").click()
@@ -188,18 +199,25 @@ def menus_and_boxes(driver):
     close_box(driver, first)
 
     step("the menus by keyboard: F10, arrows, Enter and Escape")
-    ActionChains(driver).send_keys(Keys.F10).perform()
+    browser.send_keys(Keys.F10)
     focused = js(driver, "return document.activeElement.id;")
     assert focused == "menu-game", "F10 took the keyboard to %r, not the Game menu" % focused
-    ActionChains(driver).send_keys(Keys.ARROW_DOWN).perform()
+    browser.send_keys(Keys.ARROW_DOWN)
     assert menu_items(driver, "menu-game") == ["New Game", "High Scores", "Exit"]
-    ActionChains(driver).send_keys(Keys.ARROW_RIGHT).perform()
+    browser.send_keys(Keys.ARROW_RIGHT)
     assert menu_items(driver, "menu-help") and not menu_items(driver, "menu-game"), \
         "Right did not reach Help"
-    ActionChains(driver).send_keys(Keys.ARROW_DOWN, Keys.ENTER).perform()
+    browser.send_keys(Keys.ARROW_DOWN)
+    focused = js(driver, "return document.activeElement.textContent;")
+    assert focused == "LimitBreak Help", "Down went to %r" % focused
+    browser.send_keys(Keys.ENTER)
+    if drivers.NO_ENTER_CLICK in browser.cannot:
+        another_way(drivers.NO_ENTER_CLICK, "the focused item is clicked as Enter clicks it")
+        assert open_box(driver) is None, "Enter on an item clicked it after all"
+        js(driver, "document.activeElement.click();")
     box, text = box_shown(driver, "LimitBreak Help")
     close_box(driver, box)
-    ActionChains(driver).send_keys(Keys.F10, Keys.ARROW_DOWN, Keys.ESCAPE, Keys.ESCAPE).perform()
+    browser.send_keys(Keys.F10, Keys.ARROW_DOWN, Keys.ESCAPE, Keys.ESCAPE)
     focused = js(driver, "return document.activeElement.id;")
     assert menu_items(driver, "menu-game") == [] and focused == "screen", \
         "Escape did not give the keyboard back to the play area"
@@ -211,42 +229,35 @@ def menus_and_boxes(driver):
     close_box(driver, box)
 
 
-def key_event(driver, kind, key, code, vk, repeat=False):
-    event = {"type": kind, "key": key, "code": code, "windowsVirtualKeyCode": vk,
-             "nativeVirtualKeyCode": vk, "autoRepeat": repeat}
-    if kind == "keyDown" and len(key) == 1:
-        event["text"] = event["unmodifiedText"] = key
-    driver.execute_cdp_cmd("Input.dispatchKeyEvent", event)
-
-
 def play(driver):
     step("G held: play starts, then aliens come with their health bars")
     canvas = driver.find_element(By.ID, "screen")
     canvas.click()
-    ActionChains(driver).key_down("g").perform()
+    browser.key_down("g")
     wait_for("play to start", lambda: canvas_passes(driver, "playing", "playing",
                                                    os.path.join(assets, "title.bmp")), 20, 0.3)
     # The press went to the title screen, which drops key presses: without the desktop's repeat
     # play sees G only when it is pressed again. Missiles (4) find the aliens wherever they fly.
-    ActionChains(driver).key_up("g").send_keys("4").key_down("g").perform()
+    browser.key_up("g")
+    browser.send_keys("4")
+    browser.key_down("g")
     found = wait_for("an alien with its health bar and a score", lambda: canvas_passes(
         driver, "combat", "combat", os.path.join(assets, "alien.bmp")), 40, 0.5)
     print("  ", found.strip())
-    ActionChains(driver).key_up("g").perform()
+    browser.key_up("g")
 
     step("the pointer is kept out of the play area: hidden over it")
-    ActionChains(driver).move_to_element_with_offset(canvas, 20, 40).move_by_offset(30, 30) \
-        .perform()
+    browser.move_pointer(canvas, 20, 40, 30, 30)
     wait_for("the pointer hidden", lambda: js(
         driver, "return getComputedStyle(document.getElementById('screen')).cursor;") == "none", 5)
 
     step("a key held when the page loses the focus is released")
-    ActionChains(driver).key_down("d").perform()
+    browser.key_down("d")
     wait_for("D down", lambda: js(driver, "return Module.zentrixPage.keyState(0x44) & 0x8000;"), 5)
     js(driver, "window.dispatchEvent(new Event('blur'));")
     assert js(driver, "return Module.zentrixPage.keyState(0x44);") == 0, \
         "D stayed down after the blur"
-    ActionChains(driver).key_up("d").perform()
+    browser.key_up("d")
 
 
 def name_dialog_rules(driver):
@@ -259,7 +270,7 @@ def name_dialog_rules(driver):
                    "  .then((b) => { window.zxEntered = Array.from(b); });")
         assert driver.find_element(By.ID, "name-dialog").is_displayed(), "the dialog did not open"
         box.send_keys(text)
-        ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+        browser.send_keys(Keys.ESCAPE)
         assert driver.find_element(By.ID, "name-dialog").is_displayed(), "Escape closed the dialog"
         value = box.get_attribute("value")
         driver.find_element(By.ID, "name-enter").click()
@@ -282,23 +293,26 @@ def name_dialog_rules(driver):
 def whole_game(driver, url):
     step("a whole game with G held and the desktop's key repeat, to the name dialog")
     choose(driver, "menu-game", "New Game")
-    ActionChains(driver).key_down("g").perform()
+    browser.key_down("g")
+    if drivers.NO_KEY_REPEAT in browser.cannot:
+        another_way(drivers.NO_KEY_REPEAT, "each repeat's key down is sent into the page, which "
+                    "types nothing; the held G's typing is left to the engines that repeat")
     dialog = driver.find_element(By.ID, "name-dialog")
     started = time.monotonic()
 
     def repeat_until_dialog():
-        key_event(driver, "keyDown", "g", "KeyG", 0x47, repeat=True)
+        browser.repeat_key("g", "KeyG", 0x47)
         return dialog.is_displayed()
     wait_for("the name dialog", repeat_until_dialog, 240, 0.1)
     print("   the dialog came after %.0f s" % (time.monotonic() - started))
     for _ in range(10):
-        key_event(driver, "keyDown", "g", "KeyG", 0x47, repeat=True)
+        browser.repeat_key("g", "KeyG", 0x47)
     time.sleep(0.3)
     box = driver.find_element(By.ID, "name-box")
     assert driver.find_element(By.ID, "name-caption").text == "High Score!"
     assert dialog.find_element(By.CSS_SELECTOR, "label").text == "Please enter your name:"
     assert box.get_attribute("value") == "", "the held G typed %r" % box.get_attribute("value")
-    ActionChains(driver).key_up("g").perform()
+    browser.key_up("g")
     web_page.page_bmp(driver, os.path.join(work, "dialog-empty.bmp"))
 
     step('"ace" typed shows as "ACE"; Enter saves it')
@@ -338,12 +352,17 @@ def exit_and_again(driver):
     count = presents(driver)
     time.sleep(0.5)
     assert presents(driver) == count, "frames went on after Exit"
+    keep_console(driver)
     driver.find_element(By.ID, "again").click()
     title_screen(driver)
 
 
 def main():
-    with web_page.served(site) as url, web_page.chromium() as driver:
+    global browser
+    first_script = drivers.CONSOLE_KEEPER if drivers.needs_console_keeper(engine) else None
+    print("web_check in", engine, flush=True)
+    with web_page.served(site, first_script) as url, drivers.browser(engine) as browser:
+        driver = browser.driver
         driver.get(url)
         title_screen(driver)
         icon = js(driver, "return document.querySelector('link[rel=icon]').href;")
@@ -355,14 +374,17 @@ def main():
         whole_game(driver, url)
         exit_and_again(driver)
         keep_console(driver)
+        crash = browser.crashed()
+        assert not crash, "the page's process died: %s" % crash
     assert not console_errors, "the console shows errors: %s" % console_errors
     shutil.rmtree(work, ignore_errors=True)
-    print("web_check: passed")
+    print("web_check in %s: passed" % engine)
 
 
 if __name__ == "__main__":
     try:
         main()
     except AssertionError as failure:
-        print("web_check: FAILED:", failure, "(shots in %s)" % work, file=sys.stderr)
+        print("web_check in %s: FAILED:" % engine, failure, "(shots in %s)" % work,
+              file=sys.stderr)
         sys.exit(1)

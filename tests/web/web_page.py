@@ -1,10 +1,12 @@
-"""The browser's page served from loopback and played in Debian's Chromium, headless, through
-chromedriver: what the web check and the frame measurement share."""
+"""The browser's page served from loopback, Debian's Chromium headless through chromedriver, and
+the pictures of the page: what the web checks and the frame measurements share (drivers.py puts
+every engine behind the same calls)."""
 
 import base64
 import contextlib
 import functools
 import http.server
+import io
 import os
 import shutil
 import socketserver
@@ -30,10 +32,33 @@ class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
     daemon_threads = True
 
 
+class KeepingConsole(Quiet):
+    """The page with a first script of the check's own (drivers.CONSOLE_KEEPER), for a driver
+    that gives no console log."""
+
+    first_script = b""
+
+    def send_head(self):
+        if self.path.split("?")[0] not in ("/", "/index.html"):
+            return super().send_head()
+        with open(os.path.join(self.directory, "index.html"), "rb") as f:
+            page = f.read().replace(b"<head>", b"<head>\n" + self.first_script, 1)
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html; charset=utf-8")
+        self.send_header("Content-Length", str(len(page)))
+        self.end_headers()
+        return io.BytesIO(page)
+
+
 @contextlib.contextmanager
-def served(site):
-    """The folder on http://127.0.0.1 at a free port, as any static web server would serve it."""
-    handler = functools.partial(Quiet, directory=site)
+def served(site, first_script=None):
+    """The folder on http://127.0.0.1 at a free port, as any static web server would serve it;
+    with first_script, the page gets it as its first script."""
+    if first_script:
+        handler = functools.partial(type("Keeping", (KeepingConsole,),
+                                         {"first_script": first_script}), directory=site)
+    else:
+        handler = functools.partial(Quiet, directory=site)
     with Server(("127.0.0.1", 0), handler) as server:
         thread = threading.Thread(target=server.serve_forever, daemon=True)
         thread.start()
