@@ -40,7 +40,7 @@ soak:
 
 # Only what the benchmarks need; each reports the median of five runs. Then the GTK present in a
 # real window under Xvfb, key to screen in the GTK build and the Windows build under Wine, and the
-# browser's program in headless Chromium.
+# browser's program in Chromium, WebKit and Firefox.
 bench:
 	@bash scripts/install-deps.sh bench
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTRIX_TESTS=OFF \
@@ -59,7 +59,7 @@ bench:
 	JOBS=$(JOBS) bash scripts/build-windows.sh --exe-only build/bench-windows
 	bash bench/measure_key_to_screen.sh build/bench/bench/key_to_screen/key_to_screen \
 	  build/bench-windows/src/platform/win32/zentrix.exe assets
-	@echo "== the browser's program in Chromium: frame period, and the heaviest frame in the page"
+	@echo "== the browser's program in Chromium, WebKit and Firefox: frame period; the heaviest frame in Chromium"
 	JOBS=$(JOBS) bash scripts/build-web.sh build/web-build $(WEBSITE)
 	/usr/bin/python3 bench/measure_web_frames.py $(WEBSITE) --heaviest build/web-build/bench-site
 

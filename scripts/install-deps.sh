@@ -14,6 +14,7 @@ case "${1:-play}" in
                g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip nsis
                dpkg-dev file lintian desktop-file-utils
                emscripten chromium chromium-driver python3 python3-selenium
+               webkit2gtk-driver firefox-esr python3-websocket
                "${arm64[@]}" libgtest-dev:arm64 qemu-user) ;;
   # The browser's program: emscripten builds it, python3's http.server serves it.
   web) need+=(emscripten python3) ;;
@@ -22,7 +23,8 @@ case "${1:-play}" in
   play-windows) need+=(g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 zip wine wine64) ;;
   bench) need+=(libstb-dev libbenchmark-dev libgtest-dev xvfb xdotool libx11-dev libxtst-dev
                 libxext-dev g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64
-                emscripten chromium chromium-driver python3 python3-selenium) ;;
+                emscripten chromium chromium-driver python3 python3-selenium
+                webkit2gtk-driver firefox-esr python3-websocket) ;;
   soak) need+=(libbenchmark-dev libgtest-dev) ;;
   # CPack's DEB generator: dpkg-shlibdeps finds the dependencies, file tells it the programs.
   deb) need+=(dpkg-dev file) ;;

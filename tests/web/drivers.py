@@ -5,6 +5,7 @@ and its MiniBrowser (under an Xvfb of its own), Firefox through its own WebDrive
 (`cannot`) and the check does the step another way, saying so as it does."""
 
 import contextlib
+import glob
 import os
 import shutil
 import socket
@@ -12,7 +13,8 @@ import subprocess
 import tempfile
 
 ENGINES = ("chromium", "webkit", "firefox")
-MINIBROWSER = "/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser"
+# WebKitGTK's own small browser, which WebKitWebDriver drives.
+MINIBROWSER = next(iter(sorted(glob.glob("/usr/lib/*/webkit2gtk-4.1/MiniBrowser"))), "")
 
 # What each engine's driver is known not to do, in words for the checks' output.
 NO_KEY_REPEAT = "no key repeat"
@@ -33,14 +35,6 @@ CONSOLE_KEEPER = b"""<script>
 })();
 </script>
 """
-
-
-def available(engine):
-    """Whether this machine has the engine and its driver."""
-    needs = {"chromium": ["/usr/bin/chromium", "/usr/bin/chromedriver"],
-             "webkit": ["/usr/bin/WebKitWebDriver", MINIBROWSER, "/usr/bin/Xvfb"],
-             "firefox": ["/usr/bin/firefox-esr"]}[engine]
-    return all(os.path.exists(p) for p in needs)
 
 
 def free_port():
