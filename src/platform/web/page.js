@@ -19,7 +19,9 @@ var Module = (function () {
   const windowBox = $('window');
   const menubar = $('menubar');
   const canvas = $('screen');
-  const context = canvas.getContext('2d', { alpha: false });
+  // Drawn by putImageData alone, so kept in main memory (willReadFrequently), never on the GPU:
+  // WebKit's page process dies at random when an accelerated canvas gets a putImageData each frame.
+  const context = canvas.getContext('2d', { alpha: false, willReadFrequently: true });
   const veil = $('veil');
   const nameDialog = $('name-dialog');
   const nameBox = $('name-box');
