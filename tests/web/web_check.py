@@ -213,6 +213,7 @@ def menus_and_boxes(driver):
     browser.send_keys(Keys.ENTER)
     if drivers.NO_ENTER_CLICK in browser.cannot:
         another_way(drivers.NO_ENTER_CLICK, "the focused item is clicked as Enter clicks it")
+        time.sleep(0.5)  # the game's turn to open a box, had Enter clicked
         assert open_box(driver) is None, "Enter on an item clicked it after all"
         js(driver, "document.activeElement.click();")
     box, text = box_shown(driver, "LimitBreak Help")
