@@ -1,7 +1,6 @@
 #!/usr/bin/python3
 """The browser's program played in one engine (Chromium, WebKit or Firefox: drivers.py), served
-from loopback: the title
-screen on the canvas; the play area grown by whole factors; the menus opened by mouse and by
+from loopback: the title screen on the canvas; the play area grown by whole factors; the menus opened by mouse and by
 keyboard, each help box and the High Scores box; G held starts a wave with aliens and their
 health bars; the pointer hidden over the play area; a key held while the page loses the focus is
 released; the name dialog's rules on the host alone; a whole game with G held (and the desktop's
