@@ -75,8 +75,10 @@ void SetCursorPos(int x, int y);
 // Shows a finished back buffer of the client size in the window.
 void Present(WindowHandle window, const raster::Bitmap& backBuffer);
 
-// A modal box with an OK button, no owner and no icon; returns when it is closed.
-void MessageBox(const char* text, const char* caption);
+// A modal box with an OK button and no icon; returns when it is closed. Without an owner the game
+// window stays usable meanwhile (the High Scores box and the help texts); with one (the window)
+// the box stands over it and the window takes no input until it is closed.
+void MessageBox(const char* text, const char* caption, WindowHandle owner = nullptr);
 
 // The game's every use of a file in its folder (scores.dat: read for the High Scores box, read to
 // see whether a score places, read and replaced by a save) is framed by these two calls, on the

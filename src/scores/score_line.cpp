@@ -8,7 +8,7 @@ bool Fits(std::size_t length, bool endsInCr, std::size_t limit) {
 
 }  // namespace
 
-LineRead ReadScoreLine(std::istream& in, std::size_t limit, std::string& line) {
+LineRead ReadScoreLine(std::istream& in, std::size_t limit, std::string& line, bool* cutAtNul) {
     line.clear();
     std::size_t length = 0;  // bytes of the line so far, a NUL and what follows it included
     bool endsInCr = false;
@@ -26,7 +26,10 @@ LineRead ReadScoreLine(std::istream& in, std::size_t limit, std::string& line) {
         ++length;
         endsInCr = c == '\r';
         if (length > limit + 1) return LineRead::TooLong;
-        if (c == '\0') cut = true;
+        if (c == '\0') {
+            cut = true;
+            if (cutAtNul != nullptr) *cutAtNul = true;
+        }
         if (!cut) line += c;
     }
 }

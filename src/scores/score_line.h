@@ -15,6 +15,8 @@ enum class LineRead {
 };
 
 // Reads one line of at most limit characters, one CR right before its LF not counted. The line
-// keeps that CR; it is cut at a NUL byte, as a C string would be. A line that is too long is
-// never read to its end, so a line of any length costs only the limit.
-LineRead ReadScoreLine(std::istream& in, std::size_t limit, std::string& line);
+// keeps that CR; it is cut at a NUL byte, as a C string would be, and cutAtNul (where given) then
+// tells that bytes of it were left out. A line that is too long is never read to its end, so a
+// line of any length costs only the limit.
+LineRead ReadScoreLine(std::istream& in, std::size_t limit, std::string& line,
+                       bool* cutAtNul = nullptr);

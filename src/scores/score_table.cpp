@@ -8,15 +8,16 @@
 ScoreTable ReadScoreTable(std::istream& in, bool* readWhole) {
     ScoreTable table;
     bool whole = false;
+    bool cutAtNul = false;  // a line held a NUL: the bytes after it are in no entry
     while (table.size() < kMaxEntries) {
         ScoreEntry entry;
         // A name that is the file's last line has no score after it: no entry.
-        const LineRead name = ReadScoreLine(in, kNameLimit, entry.name);
+        const LineRead name = ReadScoreLine(in, kNameLimit, entry.name, &cutAtNul);
         if (name != LineRead::Ended) {
             whole = name == LineRead::Nothing;
             break;
         }
-        const LineRead score = ReadScoreLine(in, kScoreLimit, entry.score);
+        const LineRead score = ReadScoreLine(in, kScoreLimit, entry.score, &cutAtNul);
         if (score != LineRead::Ended && score != LineRead::LastLine) break;
         table.push_back(std::move(entry));
         if (score == LineRead::LastLine) {
@@ -27,6 +28,7 @@ ScoreTable ReadScoreTable(std::istream& in, bool* readWhole) {
     // Ten entries and nothing behind them.
     if (table.size() == kMaxEntries && !whole)
         whole = in.peek() == std::istream::traits_type::eof();
+    if (cutAtNul) whole = false;
     if (readWhole != nullptr) *readWhole = whole;
     return table;
 }

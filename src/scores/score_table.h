@@ -27,7 +27,7 @@ constexpr std::size_t kScoreLimit = 11;
 // at a read error; the entries before it stay, the one it is part of goes. A read that finds no
 // byte is no line, so a line end after the last score adds no entry. readWhole tells whether
 // every byte went into the entries read, but for such a line end: whether a table written from
-// them loses nothing of the file.
+// them loses nothing of the file (a line cut at a NUL byte loses what follows the NUL).
 ScoreTable ReadScoreTable(std::istream& in, bool* readWhole = nullptr);
 
 // The bytes of the file for a table, every name and score written as CleanName and CleanScore

@@ -188,7 +188,8 @@ TEST_F(EnterHighScoreTest, AFileOfJunkKeepsTheEntriesBeforeTheJunk) {
     Enter(7, {"NEW"});
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadBytes(kScoreFileName), TableBytes({{"A", "500"}, {"NEW", "7"}}));
-    EXPECT_EQ(ReadBytes(kDamagedScoreFileName), junk);
+    // What the game read of it: its first bytes, up to the read limit.
+    EXPECT_EQ(ReadBytes(kDamagedScoreFileName), junk.substr(0, kScoreReadLimit));
 }
 
 TEST_F(EnterHighScoreTest, ASaveThatFailsLeavesTheOldTable) {

@@ -61,7 +61,7 @@ TEST(SaveScoreFile, KeepsTheOldBytesWhenAsked) {
     zentrix_test::RunFolder folder(false);
     WriteBytes(kScoreFileName, kOldBytes);
     WriteBytes(kDamagedScoreFileName, "an older damaged table");
-    ASSERT_TRUE(SaveScoreFile(kScoreFileName, kTable, true));
+    ASSERT_TRUE(SaveScoreFile(kScoreFileName, kTable, &kOldBytes));
     EXPECT_EQ(ReadBytes(kScoreFileName), kTableBytes);
     EXPECT_EQ(ReadBytes(kDamagedScoreFileName), kOldBytes);
     EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});

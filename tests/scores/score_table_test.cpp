@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                              "7\r\nANN\r\n57",
                              15),
                  {{"", ""}, {"ANN\r", "57"}},
-                 true},
+                 false},  // what follows a NUL in its line is in no entry
         ReadCase{"binary",
                  std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16),
                  {{"\x89PNG\r", "\x1a"}},

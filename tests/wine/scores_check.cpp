@@ -58,7 +58,7 @@ int Save(const char* name, const char* score, bool hold) {
     gameName = name;
     holdSave = hold;
     platform::SetStoreProbe(GameProbe);
-    return SaveNewEntry(kScoreFileName, name, std::atoi(score)) ? 0 : 1;
+    return SaveNewEntry(kScoreFileName, name, std::atoi(score)).outcome == SaveOutcome::Saved ? 0 : 1;
 }
 
 void WriteBytes(const std::string& name, const std::string& bytes) {

@@ -642,22 +642,26 @@ void Present(WindowHandle window, const raster::Bitmap& backBuffer) {
     ShowFrameNow(backBuffer);
 }
 
-void MessageBox(const char* text, const char* caption) {
+void MessageBox(const char* text, const char* caption, WindowHandle owner) {
+    GtkWindow* parent = owner != nullptr && owner->toplevel != nullptr
+                            ? GTK_WINDOW(owner->toplevel)
+                            : nullptr;
     // GTK shows UTF-8; the game's texts are bytes of the code page.
-    GtkWidget* box =
-        gtk_message_dialog_new(nullptr, static_cast<GtkDialogFlags>(0), GTK_MESSAGE_OTHER,
-                               GTK_BUTTONS_OK, "%s", Windows1252ToUtf8(text).c_str());
+    GtkWidget* box = gtk_message_dialog_new(
+        parent, parent != nullptr ? GTK_DIALOG_MODAL : static_cast<GtkDialogFlags>(0),
+        GTK_MESSAGE_OTHER, GTK_BUTTONS_OK, "%s", Windows1252ToUtf8(text).c_str());
     gtk_window_set_title(GTK_WINDOW(box), Windows1252ToUtf8(caption).c_str());
     gtk_window_set_resizable(GTK_WINDOW(box), FALSE);
-    gtk_window_set_position(GTK_WINDOW(box), GTK_WIN_POS_CENTER);
+    gtk_window_set_position(GTK_WINDOW(box),
+                            parent != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
     bool done = false;
     g_signal_connect(box, "response", G_CALLBACK(OnBoxResponse), &done);
     // The dialog answers a close request with a response; the box is destroyed here, once.
     g_signal_connect(box, "delete-event", G_CALLBACK(gtk_true), nullptr);
     g_signal_connect(box, "map-event", G_CALLBACK(OnMapped), nullptr);
     gtk_widget_show(box);
-    // The box has no owner, so the game window stays usable meanwhile: its messages are
-    // delivered from this loop, as the system's own modal loop does.
+    // Without an owner the game window stays usable meanwhile: its messages are delivered from
+    // this loop, as the system's own modal loop does (an owned box takes the window's input).
     while (!done) {
         g_main_context_iteration(nullptr, TRUE);
         Message message;

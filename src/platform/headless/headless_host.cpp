@@ -323,8 +323,8 @@ void Present(WindowHandle, const raster::Bitmap& backBuffer) {
     }
 }
 
-void MessageBox(const char* text, const char* caption) {
-    S().boxes.push_back({text, caption});
+void MessageBox(const char* text, const char* caption, WindowHandle owner) {
+    S().boxes.push_back({text, caption, owner, S().inTurn});
     if (S().onBox) S().onBox(S().boxes.back());
 }
 

@@ -17,6 +17,8 @@ namespace platform::headless {
 struct ShownBox {
     std::string text;
     std::string caption;
+    WindowHandle owner = nullptr;
+    bool inStoredFileTurn = false;  // shown while a stored-file turn was open
 };
 
 // Forgets every message, key, box, frame and window, and sets the clock.

@@ -174,8 +174,9 @@ void Present(WindowHandle window, const raster::Bitmap& backBuffer) {
     PagePresent(to, width, height);
 }
 
-void MessageBox(const char* text, const char* caption) {
-    // The page shows UTF-8; the game's texts are bytes of the code page.
+void MessageBox(const char* text, const char* caption, WindowHandle) {
+    // The page's box stands over the whole page, owned or not. The page shows UTF-8; the game's
+    // texts are bytes of the code page.
     const int box =
         PageOpenBox(Windows1252ToUtf8(text).c_str(), Windows1252ToUtf8(caption).c_str());
     // The box has no owner, so the menu bar stays usable meanwhile: its commands are delivered

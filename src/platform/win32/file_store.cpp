@@ -1,4 +1,5 @@
-// The file store on Windows.
+// The file store on Windows: the lock is a byte range of the lock file; a file held open by
+// another program is waited for a moment before the save gives up.
 
 #include "platform/file_store.h"
 
@@ -60,7 +61,34 @@ private:
 };
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-constexpr DWORD kReplace = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+
+std::atomic<StoreFault> fault{nullptr};
+
+// The error a test makes this call fail with, set as the last error; 0 to run it.
+DWORD Fault(StoreCall call, const std::wstring& file) {
+    const StoreFault f = fault.load();
+    const int error = f != nullptr ? f(call, Narrow(file).c_str()) : 0;
+    if (error != 0) ::SetLastError(static_cast<DWORD>(error));
+    return static_cast<DWORD>(error);
+}
+
+// What an error means for the player. inFolder: the call made a new name in the folder.
+StoreFailure FailureOf(DWORD error, bool inFolder) {
+    switch (error) {
+        case ERROR_ACCESS_DENIED:
+            return inFolder ? StoreFailure::ReadOnlyFolder : StoreFailure::ReadOnlyFile;
+        case ERROR_WRITE_PROTECT:
+            return StoreFailure::ReadOnlyDisk;
+        case ERROR_DISK_FULL:
+        case ERROR_HANDLE_DISK_FULL:
+            return StoreFailure::DiskFull;
+        case ERROR_SHARING_VIOLATION:
+        case ERROR_LOCK_VIOLATION:
+            return StoreFailure::HeldOpen;
+        default:
+            return StoreFailure::WriteFailed;
+    }
+}
 
 // The file a link points to (the file itself when it is none), so that the new table replaces
 // that file and the link stays.
@@ -76,24 +104,32 @@ std::wstring FollowLinks(const std::wstring& path) {
     return n > 0 && n < 32768 ? std::wstring(target, n) : path;
 }
 
-bool WriteAll(HANDLE file, const char* data, std::size_t size) {
+std::size_t LastSeparator(const std::wstring& path) {
+    return path.find_last_of(L"\\/");
+}
+
+// 0, or the error of the write that failed.
+DWORD WriteAll(HANDLE file, const std::wstring& name, const char* data, std::size_t size) {
+    if (Fault(StoreCall::Write, name) != 0) return ::GetLastError();
     while (size > 0) {
         const DWORD chunk = size > (1u << 30) ? (1u << 30) : static_cast<DWORD>(size);
         DWORD written = 0;
-        if (!::WriteFile(file, data, chunk, &written, nullptr) || written == 0) return false;
+        if (!::WriteFile(file, data, chunk, &written, nullptr)) return ::GetLastError();
+        if (written == 0) return ERROR_WRITE_FAULT;
         data += written;
         size -= written;
     }
-    return true;
+    return 0;
 }
 
 // A new file beside path that no other save shares: path, the process id and a counter, made
-// with CREATE_NEW so that nothing already there is touched.
+// with CREATE_NEW so that nothing already there is touched. The last error tells a failure.
 Handle CreateTemporary(const std::wstring& path, std::wstring& name) {
     static std::atomic<unsigned> counter{0};
     for (int attempt = 0; attempt < 100; ++attempt) {
         name = path + L"." + std::to_wstring(::GetCurrentProcessId()) + L"." +
                std::to_wstring(counter++) + L".tmp";
+        if (Fault(StoreCall::Create, name) != 0) break;
         const HANDLE h = ::CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                        FILE_ATTRIBUTE_NORMAL, nullptr);
         if (h != INVALID_HANDLE_VALUE) return Handle(h);
@@ -103,28 +139,134 @@ Handle CreateTemporary(const std::wstring& path, std::wstring& name) {
     return Handle();
 }
 
-// The old file's bytes to their copy, replacing an older copy the same way.
-bool KeepCopy(const std::wstring& source, const std::wstring& copy) {
-    const std::wstring target = FollowLinks(copy);
-    const DWORD old = ::GetFileAttributesW(target.c_str());
-    if (old != INVALID_FILE_ATTRIBUTES &&
-        (old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
-        return false;
+// Errors while another program has the file open (an editor, a backup tool, a virus scanner,
+// another game reading its table): they pass, so the replace is tried again for a while.
+bool HeldByAnother(DWORD error) {
+    return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
+           error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
+           error == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+}
+
+// How long a replace is tried again while another program holds the file.
+constexpr ULONGLONG kHeldRetryMilliseconds = 1000;
+
+// The temporary file over target: ReplaceFileW over a file that is there (it keeps the old
+// file's attributes, security and creation time), a write-through move to a name that is not.
+// Tried again while another program holds the file, for about a second. 0 or the last error.
+DWORD PutInPlace(const std::wstring& temporary, const std::wstring& target, bool exists) {
+    if (Fault(StoreCall::Rename, target) != 0) return ::GetLastError();
+    const ULONGLONG deadline = ::GetTickCount64() + kHeldRetryMilliseconds;
+    for (;;) {
+        const bool done =
+            exists ? ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
+                                    REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
+                   : ::MoveFileExW(temporary.c_str(), target.c_str(),
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+        if (done) return 0;
+        DWORD error = ::GetLastError();
+        // Gone meanwhile, or a file system without ReplaceFileW: the move does it.
+        if (exists && (error == ERROR_FILE_NOT_FOUND || error == ERROR_INVALID_PARAMETER ||
+                       error == ERROR_NOT_SUPPORTED || error == ERROR_CALL_NOT_IMPLEMENTED)) {
+            if (::MoveFileExW(temporary.c_str(), target.c_str(),
+                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+                return 0;
+            error = ::GetLastError();
+        }
+        if (!HeldByAnother(error) || ::GetTickCount64() >= deadline)
+            return HeldByAnother(error) ? ERROR_SHARING_VIOLATION : error;
+        ::Sleep(10);
+    }
+}
+
+// Writes the bytes to a temporary file beside target and puts it in target's place. attributes:
+// those of the file there, or INVALID_FILE_ATTRIBUTES for none.
+StoreFailure WriteReplacing(const std::wstring& target, DWORD attributes, std::string_view bytes) {
+    const bool exists = attributes != INVALID_FILE_ATTRIBUTES;
     std::wstring temporary;
-    {
-        const Handle reserved = CreateTemporary(target, temporary);
-        if (!reserved.Valid()) return false;
+    Handle out = CreateTemporary(target, temporary);
+    if (!out.Valid()) {
+        const DWORD error = ::GetLastError();
+        return error == ERROR_FILE_EXISTS ? StoreFailure::WriteFailed : FailureOf(error, true);
     }
-    // Copied over the name this save reserved, flushed before the rename.
-    bool ok = ::CopyFileW(source.c_str(), temporary.c_str(), FALSE) != 0;
-    if (ok) {
-        const Handle out(::CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-        ok = out.Valid() && ::FlushFileBuffers(out.Get()) != 0;
+    DWORD error = WriteAll(out.Get(), temporary, bytes.data(), bytes.size());
+    if (error == 0) Step(StoreStep::TemporaryWritten, temporary);
+    if (error == 0 &&
+        (Fault(StoreCall::Flush, temporary) != 0 || ::FlushFileBuffers(out.Get()) == 0))
+        error = ::GetLastError();
+    if (error == 0) Step(StoreStep::TemporaryFlushed, temporary);
+    if (!out.Close() && error == 0) error = ::GetLastError();
+    // The old file's attributes (hidden, archive) go to the new one.
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (error == 0 && exists && (attributes & kKept))
+        ::SetFileAttributesW(temporary.c_str(), attributes & kKept);
+    if (error == 0) error = PutInPlace(temporary, target, exists);
+    if (error != 0) {
+        ::DeleteFileW(temporary.c_str());  // made by this save, so this save removes it
+        return FailureOf(error, false);
     }
-    ok = ok && ::MoveFileExW(temporary.c_str(), target.c_str(), kReplace) != 0;
-    if (!ok) ::DeleteFileW(temporary.c_str());
-    return ok;
+    Step(StoreStep::Renamed, target);
+    Step(StoreStep::FolderFlushed, target);
+    return StoreFailure::None;
+}
+
+// Whether the file there may be replaced: None, or why not. Windows' MoveFileEx refuses a
+// read-only file by itself, Wine's may not: refused here, and before any copy is made.
+StoreFailure Replaceable(DWORD attributes) {
+    if (attributes & FILE_ATTRIBUTE_DIRECTORY) return StoreFailure::NotRegular;
+    if (attributes & FILE_ATTRIBUTE_READONLY) return StoreFailure::ReadOnlyFile;
+    return StoreFailure::None;
+}
+
+// The process id in a temporary file's name made from base ("base.PID.N.tmp"), or 0.
+DWORD MakerOf(const std::wstring& name, const std::wstring& base) {
+    if (name.size() <= base.size() + 1 || _wcsnicmp(name.c_str(), base.c_str(), base.size()) != 0 ||
+        name[base.size()] != L'.')
+        return 0;
+    const std::wstring rest = name.substr(base.size() + 1);
+    std::size_t i = 0;
+    unsigned long long pid = 0;
+    while (i < rest.size() && rest[i] >= L'0' && rest[i] <= L'9' && pid < 0xFFFFFFFFull)
+        pid = pid * 10 + static_cast<unsigned>(rest[i++] - L'0');
+    if (i == 0 || i >= rest.size() || rest[i] != L'.' || pid == 0 || pid >= 0xFFFFFFFFull)
+        return 0;
+    std::size_t j = ++i;
+    while (j < rest.size() && rest[j] >= L'0' && rest[j] <= L'9') ++j;
+    if (j == i || _wcsicmp(rest.c_str() + j, L".tmp") != 0) return 0;
+    return static_cast<DWORD>(pid);
+}
+
+bool ProcessGone(DWORD pid) {
+    const HANDLE process = ::OpenProcess(SYNCHRONIZE, FALSE, pid);
+    if (process == nullptr) return ::GetLastError() == ERROR_INVALID_PARAMETER;
+    const bool ended = ::WaitForSingleObject(process, 0) == WAIT_OBJECT_0;
+    ::CloseHandle(process);
+    return ended;
+}
+
+void RemoveLeftoversOf(const std::wstring& file) {
+    const std::size_t slash = LastSeparator(file);
+    const std::wstring folder = slash == std::wstring::npos ? L"" : file.substr(0, slash + 1);
+    const std::wstring base = slash == std::wstring::npos ? file : file.substr(slash + 1);
+    WIN32_FIND_DATAW found;
+    const HANDLE search = ::FindFirstFileW((file + L".*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    FILETIME nowTime;
+    ::GetSystemTimeAsFileTime(&nowTime);
+    const auto ticks = [](const FILETIME& t) {
+        return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime;
+    };
+    const ULONGLONG now = ticks(nowTime);
+    do {
+        const DWORD maker = MakerOf(found.cFileName, base);
+        if (maker == 0 || maker == ::GetCurrentProcessId()) continue;
+        if (found.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+            continue;
+        const ULONGLONG written = ticks(found.ftLastWriteTime);
+        const bool old = now > written && now - written > kLeftoverAgeSeconds * 10000000ull;
+        if (old || ProcessGone(maker)) ::DeleteFileW((folder + found.cFileName).c_str());
+    } while (::FindNextFileW(search, &found));
+    ::FindClose(search);
 }
 
 }  // namespace
@@ -135,13 +277,20 @@ StoredFile ReadStoredFile(const char* path, std::size_t limit) {
                                   OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!in.Valid()) {
         const DWORD error = ::GetLastError();
-        file.state = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND
-                         ? StoredFileState::Missing
-                         : StoredFileState::Unreadable;
+        const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+        file.state = missing ? StoredFileState::Missing : StoredFileState::Unreadable;
+        const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+        file.why = missing ? StoreFailure::None
+                   : attributes != INVALID_FILE_ATTRIBUTES &&
+                           (attributes & FILE_ATTRIBUTE_DIRECTORY)
+                       ? StoreFailure::NotRegular
+                       : StoreFailure::NotReadable;
         return file;
     }
     file.state = StoredFileState::Unreadable;
+    file.why = StoreFailure::NotRegular;
     if (::GetFileType(in.Get()) != FILE_TYPE_DISK) return file;
+    file.why = StoreFailure::NotReadable;
     std::string bytes(limit + 1, '\0');
     std::size_t got = 0;
     while (got < bytes.size()) {
@@ -157,31 +306,48 @@ StoredFile ReadStoredFile(const char* path, std::size_t limit) {
     bytes.resize(file.cut ? limit : got);
     file.bytes = std::move(bytes);
     file.state = StoredFileState::Read;
+    file.why = StoreFailure::None;
     return file;
 }
 
-StoredFileLock::StoredFileLock(const char* path, std::uint32_t waitMilliseconds) {
-    const std::wstring name = FollowLinks(Wide(path)) + L".lock";
+// The system does not tell a stopped game from a running one here: every holder is waited for
+// as long as the wait allows.
+StoredFileLock::StoredFileLock(const char* path, std::uint32_t waitMilliseconds, std::uint32_t) {
+    const std::wstring table = FollowLinks(Wide(path));
+    const DWORD attributes = ::GetFileAttributesW(table.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+        failure_ = StoreFailure::NotRegular;
+        return;
+    }
+    const std::wstring name = table + L".lock";
     // Never removed: a game that removed it could leave two others locking two different files.
     const HANDLE file = ::CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
                                       nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
+    if (file == INVALID_HANDLE_VALUE) {
+        const DWORD error = ::GetLastError();
+        const bool there = ::GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES;
+        failure_ = there && error == ERROR_ACCESS_DENIED ? StoreFailure::LockRefused
+                                                          : FailureOf(error, true);
+        return;
+    }
     const ULONGLONG deadline = ::GetTickCount64() + waitMilliseconds;
     bool busy = false;
     for (;;) {
         OVERLAPPED whole{};
-        if (::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+        if (Fault(StoreCall::Lock, name) == 0 &&
+            ::LockFileEx(file, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
                          &whole))
             break;
         if (::GetLastError() != ERROR_LOCK_VIOLATION && ::GetLastError() != ERROR_IO_PENDING) {
             ::CloseHandle(file);
+            failure_ = StoreFailure::LockRefused;
             return;
         }
         if (!busy) Step(StoreStep::LockBusy, name);
         busy = true;
         if (::GetTickCount64() >= deadline) {
             ::CloseHandle(file);
-            timedOut_ = true;
+            failure_ = StoreFailure::LockBusy;
             Step(StoreStep::LockTimedOut, name);
             return;
         }
@@ -200,43 +366,40 @@ StoredFileLock::~StoredFileLock() {
     Step(StoreStep::Unlocked, L"");
 }
 
-ReplaceResult ReplaceStoredFile(const char* path, std::string_view bytes, const char* keepOldAs) {
+void RemoveLeftovers(const char* path, const char* keepAs) {
+    RemoveLeftoversOf(FollowLinks(Wide(path)));
+    if (keepAs != nullptr) RemoveLeftoversOf(FollowLinks(Wide(keepAs)));
+}
+
+ReplaceResult ReplaceStoredFile(const char* path, std::string_view bytes, const char* keepAs,
+                                std::string_view keptBytes) {
     const std::wstring target = FollowLinks(Wide(path));
     const DWORD old = ::GetFileAttributesW(target.c_str());
     const bool exists = old != INVALID_FILE_ATTRIBUTES;
-    // Windows' MoveFileEx refuses a read-only file by itself, Wine's may not: refused here, and
-    // before any copy is made.
-    if (exists && (old & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)))
-        return ReplaceResult::Refused;
-    std::wstring temporary;
-    Handle out = CreateTemporary(target, temporary);
-    if (!out.Valid()) return ReplaceResult::Failed;
-    bool ok = WriteAll(out.Get(), bytes.data(), bytes.size());
-    if (ok) Step(StoreStep::TemporaryWritten, temporary);
-    ok = ok && ::FlushFileBuffers(out.Get()) != 0;
-    if (ok) Step(StoreStep::TemporaryFlushed, temporary);
-    ok = out.Close() && ok;
-    // The old file's attributes (hidden, archive) go to the new one.
-    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    if (ok && exists && (old & kKept)) ::SetFileAttributesW(temporary.c_str(), old & kKept);
-    if (ok && exists && keepOldAs != nullptr) {
-        ok = KeepCopy(target, Wide(keepOldAs));
-        if (ok) Step(StoreStep::OldKept, Wide(keepOldAs));
+    if (exists) {
+        if (const StoreFailure why = Replaceable(old); why != StoreFailure::None)
+            return {why, false};
     }
-    // WRITE_THROUGH: the rename is on the disk when the call returns.
-    ok = ok && ::MoveFileExW(temporary.c_str(), target.c_str(), kReplace) != 0;
-    if (!ok) {
-        ::DeleteFileW(temporary.c_str());  // made by this save, so this save removes it
-        return ReplaceResult::Failed;
+    if (keepAs != nullptr) {
+        const std::wstring copy = FollowLinks(Wide(keepAs));
+        const DWORD copyOld = ::GetFileAttributesW(copy.c_str());
+        if (copyOld != INVALID_FILE_ATTRIBUTES) {
+            if (const StoreFailure why = Replaceable(copyOld); why != StoreFailure::None)
+                return {why, true};
+        }
+        const StoreFailure why = WriteReplacing(copy, copyOld, keptBytes);
+        if (why != StoreFailure::None) return {why, true};
+        Step(StoreStep::OldKept, copy);
     }
-    Step(StoreStep::Renamed, target);
-    Step(StoreStep::FolderFlushed, target);
-    return ReplaceResult::Replaced;
+    return {WriteReplacing(target, old, bytes), false};
 }
 
 void SetStoreProbe(StoreProbe p) {
     probe.store(p);
+}
+
+void SetStoreFault(StoreFault f) {
+    fault.store(f);
 }
 
 }  // namespace platform

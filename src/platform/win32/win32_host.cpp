@@ -469,9 +469,11 @@ void Present(WindowHandle window, const raster::Bitmap& backBuffer) {
 #endif
 }
 
-void MessageBox(const char* text, const char* caption) {
+void MessageBox(const char* text, const char* caption, WindowHandle owner) {
     if (theWindow.hwnd != nullptr) ReleaseHeldKeys(theWindow.hwnd);  // the box takes the keyboard
-    MessageBoxW(nullptr, Wide(text).c_str(), Wide(caption).c_str(), MB_OK);
+    const HWND ownerWindow =
+        owner != nullptr && owner->hwnd != nullptr && IsWindow(owner->hwnd) ? owner->hwnd : nullptr;
+    MessageBoxW(ownerWindow, Wide(text).c_str(), Wide(caption).c_str(), MB_OK);
 }
 
 // The folder is on disk: a written file is kept already.
