@@ -12,6 +12,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <csignal>
 #include <cstdint>
 #include <filesystem>
@@ -99,6 +101,7 @@ public:
             if (fd >= 0) ::close(fd);
     }
     bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
     // The next thing the game reports ('B' its lock is busy, 'T' its wait is over, 'H' held),
     // or 'E' when it ended (or said nothing for 30 seconds).
     char NextEvent() {
@@ -146,13 +149,25 @@ protected:
     zentrix_test::RunFolder folder{false};
 };
 
-// A game that ends with the score and enters the name.
+// A game that ends with the score and enters the name. The boxes it shows go to its stderr,
+// each as "box: TEXT" and a line end.
 std::function<int()> EntersScore(std::int32_t score, std::string name) {
     return [score, name] {
         hl::ScriptNameDialog({name});
+        const std::size_t before = hl::Boxes().size();
         EnterHighScore(score, gameWindow);
+        for (std::size_t i = before; i < hl::Boxes().size(); ++i) {
+            const hl::ShownBox& box = hl::Boxes()[i];
+            if (box.owner != gameWindow || box.inStoredFileTurn) return 3;
+            std::fprintf(stderr, "box: %s\n", box.text.c_str());
+        }
         return hl::NameDialogsShown() == 1 ? 0 : 2;
     };
+}
+
+std::string Told(const char* reason) {
+    return "box: The high-score table scores.dat could not be saved: " + std::string(reason) +
+           ".\n";
 }
 
 const std::vector<std::pair<std::string, std::string>> kOld{{"OLD", "5"}};
@@ -177,29 +192,70 @@ TEST_F(GameProcessesTest, AGameThatSavesWhileAnotherSavesWaitsForItAndKeepsBothE
     EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
 }
 
-TEST_F(GameProcessesTest, SavesThatOverlapWithoutTheLockLeaveOneGamesTableWhole) {
+TEST_F(GameProcessesTest, ASaveWaitsAsLongAsTheGameHoldingTheLockRuns) {
     WriteBytes(kScoreFileName, TableBytes(kOld));
     ForkedGame first(EntersScore(9, "ONE"), StoreStep::TemporaryWritten);
     ASSERT_TRUE(first.Started());
     ASSERT_EQ(first.NextEvent(), 'H');
-    // The second game waits for the lock in vain, goes ahead without it, and is held at the
-    // same step: both new tables stand written beside the old one.
-    ForkedGame second(EntersScore(8, "TWO"), StoreStep::TemporaryWritten);
+    ForkedGame second(EntersScore(8, "TWO"));
+    ASSERT_TRUE(second.Started());
+    ASSERT_EQ(second.NextEvent(), 'B');
+    // Longer than a save ever took: the second game keeps waiting, it never goes ahead alone.
+    ::usleep(2500 * 1000);
+    EXPECT_EQ(ReadBytes(kScoreFileName), TableBytes(kOld));
+    EXPECT_EQ(TemporaryFiles().size(), 1u);
+    first.Resume();
+    EXPECT_EQ(first.Wait(), 0);
+    EXPECT_EQ(second.Wait(), 0);
+    EXPECT_EQ(second.Stderr(), "");
+    EXPECT_EQ(ReadBytes(kScoreFileName), TableBytes({{"ONE", "9"}, {"TWO", "8"}, {"OLD", "5"}}));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
+}
+
+TEST_F(GameProcessesTest, AGameStoppedHoldingTheLockIsNotRacedAndThePlayerIsTold) {
+    WriteBytes(kScoreFileName, TableBytes(kOld));
+    ForkedGame first(EntersScore(9, "ONE"), StoreStep::TemporaryWritten);
+    ASSERT_TRUE(first.Started());
+    ASSERT_EQ(first.NextEvent(), 'H');
+    ASSERT_EQ(::kill(first.Pid(), SIGSTOP), 0);  // as Ctrl+Z or a debugger halts it
+    ForkedGame second(EntersScore(8, "TWO"));
     ASSERT_TRUE(second.Started());
     ASSERT_EQ(second.NextEvent(), 'B');
     ASSERT_EQ(second.NextEvent(), 'T');
-    ASSERT_EQ(second.NextEvent(), 'H');
-    EXPECT_EQ(TemporaryFiles().size(), 2u);
-    EXPECT_EQ(ReadBytes(kScoreFileName), TableBytes(kOld));
-    second.Resume();
     EXPECT_EQ(second.Wait(), 0);
-    EXPECT_EQ(ReadBytes(kScoreFileName), TableBytes({{"TWO", "8"}, {"OLD", "5"}}));
+    EXPECT_EQ(second.Stderr(), Told("another game's save did not end"));
+    // The second game wrote nothing: the table and the first game's temporary file as they were.
+    EXPECT_EQ(ReadBytes(kScoreFileName), TableBytes(kOld));
+    EXPECT_EQ(TemporaryFiles().size(), 1u);
+    ASSERT_EQ(::kill(first.Pid(), SIGCONT), 0);
     first.Resume();
     EXPECT_EQ(first.Wait(), 0);
-    // The last rename wins with a table of its own game, whole.
     EXPECT_EQ(ReadBytes(kScoreFileName), TableBytes({{"ONE", "9"}, {"OLD", "5"}}));
     EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
-    EXPECT_NE(second.Stderr().find("saving without the lock"), std::string::npos);
+}
+
+TEST_F(GameProcessesTest, KilledSavesLeaveNoTemporaryFileForTheNextSave) {
+    WriteBytes(kScoreFileName, TableBytes(kOld));
+    // Games killed with their new table half made, as a power cut or a kill -9 leaves them.
+    for (int i = 0; i < 300; ++i) {
+        ForkedGame game(EntersScore(9, "DEAD"), StoreStep::TemporaryWritten);
+        ASSERT_TRUE(game.Started());
+        ASSERT_EQ(game.NextEvent(), 'H');
+        ASSERT_EQ(::kill(game.Pid(), SIGKILL), 0);
+        EXPECT_EQ(game.Wait(), -1);
+    }
+    // Each save removed what the games killed before it left: only the last one's stands.
+    EXPECT_EQ(TemporaryFiles().size(), 1u);
+    // A live process's fresh file is left alone; an old one goes whoever made it.
+    WriteBytes("scores.dat.1.5.tmp", "a live save's\r\n");
+    WriteBytes("scores.dat.1.6.tmp", "a stale save's\r\n");
+    const auto old = fs::file_time_type::clock::now() - std::chrono::minutes(10);
+    fs::last_write_time("scores.dat.1.6.tmp", old);
+    ForkedGame last(EntersScore(7, "LAST"));
+    ASSERT_TRUE(last.Started());
+    EXPECT_EQ(last.Wait(), 0);
+    EXPECT_EQ(ReadBytes(kScoreFileName), TableBytes({{"LAST", "7"}, {"OLD", "5"}}));
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{"scores.dat.1.5.tmp"});
 }
 
 TEST_F(GameProcessesTest, TenGamesEndingTogetherKeepAllTenEntries) {
@@ -238,6 +294,7 @@ TEST_F(GameProcessesTest, AFifoNamedScoresDatHoldsNeitherTheHighScoresBoxNorTheN
     });
     ASSERT_TRUE(game.Started());
     EXPECT_EQ(game.Wait(), 0);  // an open that waited for a writer would meet the alarm
+    EXPECT_EQ(game.Stderr(), Told("it is a folder or a device, not a file"));
     EXPECT_TRUE(fs::is_fifo(kScoreFileName));
     EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
     EXPECT_FALSE(fs::exists(kDamagedScoreFileName));
@@ -262,13 +319,18 @@ std::function<int()> AsPlayer(std::function<int()> body) {
 struct ModeCase {
     unsigned mode;
     bool replaced;
+    const char* told;  // why the save did not land, or nothing
 };
 
 }  // namespace
 
 TEST_F(GameProcessesTest, ATableThePlayerMayNotWriteOrReadIsLeftAsItIs) {
     const std::string old = TableBytes(kOld);
-    for (const ModeCase c : {ModeCase{0444, false}, ModeCase{0000, false}, ModeCase{0644, true}}) {
+    const char* notRead =
+        "the file may not be read, and saving over it would lose the scores it holds";
+    for (const ModeCase c :
+         {ModeCase{0444, false, "the file is read-only"}, ModeCase{0000, false, notRead},
+          ModeCase{0200, false, notRead}, ModeCase{0644, true, nullptr}}) {
         WriteBytes(kScoreFileName, old);
         fs::permissions(kScoreFileName, static_cast<fs::perms>(c.mode));
         ForkedGame game(AsPlayer(EntersScore(9, "NEW")));
@@ -280,7 +342,7 @@ TEST_F(GameProcessesTest, ATableThePlayerMayNotWriteOrReadIsLeftAsItIs) {
         EXPECT_EQ(ReadBytes(kScoreFileName),
                   c.replaced ? TableBytes({{"NEW", "9"}, {"OLD", "5"}}) : old)
             << std::oct << c.mode;
-        EXPECT_EQ(game.Stderr(), "") << std::oct << c.mode;  // quietly
+        EXPECT_EQ(game.Stderr(), c.told != nullptr ? Told(c.told) : "") << std::oct << c.mode;
         EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
         EXPECT_FALSE(fs::exists(kDamagedScoreFileName));
         fs::remove(kScoreFileName);
