@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -337,4 +338,21 @@ TEST_F(SaveFailureTest, AFullTableOfTheLongestNamesAndScoresIsReadWhole) {
     entries.back() = {std::string(kNameLimit, 'Z'), "-5"};
     EXPECT_EQ(ReadBytes(kScoreFileName), TableBytes(entries));
     EXPECT_FALSE(fs::exists(kDamagedScoreFileName));
+}
+
+// One game of a player whom players_check.sh makes with setpriv (a user who is not root, in the
+// groups it gives), in the folder it starts in: ends with ZENTRIX_PLAYER_SCORE, enters
+// ZENTRIX_PLAYER_NAME, and prints each box it shows as "box: TEXT". Skipped without them.
+TEST(PlayerStep, EntersTheScoreItsEnvironmentGives) {
+    const char* name = std::getenv("ZENTRIX_PLAYER_NAME");
+    const char* score = std::getenv("ZENTRIX_PLAYER_SCORE");
+    if (name == nullptr || score == nullptr) GTEST_SKIP() << "run by players_check.sh";
+    zentrix_test::StartGame();
+    hl::ScriptNameDialog({name});
+    EnterHighScore(std::atoi(score), gameWindow);
+    EXPECT_EQ(hl::NameDialogsShown(), 1);
+    for (const hl::ShownBox& box : hl::Boxes()) {
+        EXPECT_EQ(box.owner, gameWindow);
+        std::printf("box: %s\n", box.text.c_str());
+    }
 }
