@@ -1,6 +1,7 @@
 // Saves of scores.dat through the Windows file store, in the current folder: two games saving at
-// once (one waits for the other's lock; past the wait, each renames a whole table of its own),
-// a read-only table left alone, and a damaged table's bytes kept in scores.dat.bad. Each game is
+// once (one waits for the other's lock, as long as the other runs), 300 saves beside two other
+// programs reading the table in a loop (each lands), a read-only table left alone, and a
+// damaged table's bytes kept in scores.dat.bad. Each game is
 // this program started again ("save NAME SCORE [hold]"); the steps of its save show as small
 // files in the folder, and a held save goes on when the file "go-NAME" appears.
 //
@@ -74,8 +75,11 @@ int TemporaryFiles() {
     WIN32_FIND_DATAA found;
     const HANDLE search = ::FindFirstFileA("*.tmp", &found);
     if (search == INVALID_HANDLE_VALUE) return 0;
-    int count = 1;
-    while (::FindNextFileA(search, &found)) ++count;
+    int count = 0;
+    do {
+        std::printf("scores_check: left: %s\n", found.cFileName);
+        ++count;
+    } while (::FindNextFileA(search, &found));
     ::FindClose(search);
     return count;
 }
@@ -147,23 +151,69 @@ void TwoSavesTakeTurns() {
     Expect(TemporaryFiles() == 0, check, "a temporary file was left");
 }
 
-void SavesPastTheLockLeaveOneTable() {
-    const char* check = "two saves past the lock";
+void ASaveWaitsWhileTheOtherRuns() {
+    const char* check = "a save longer than the old wait";
     Clean();
     WriteBytes("scores.dat", kOld);
     Game first("ONE 9 hold");
     Expect(WaitFor("held-ONE"), check, "the first save was not held");
-    Game second("TWO 8 hold");
-    Expect(WaitFor("timedout-TWO") && WaitFor("held-TWO"), check,
-           "the second save did not go ahead without the lock");
-    Expect(TemporaryFiles() == 2, check, "the saves do not have temporary files of their own");
-    Touch("go-TWO");
-    Expect(second.Finish() == 0, check, "the second save failed");
-    Expect(ReadBytes("scores.dat") == "TWO\r\n8\r\nOLD\r\n5", check, "not the second game's table");
+    Game second("TWO 8");
+    Expect(WaitFor("busy-TWO"), check, "the second save did not wait for the lock");
+    // Longer than a save ever takes: the second keeps waiting, it never goes ahead alone.
+    ::Sleep(2500);
+    Expect(!Exists("timedout-TWO"), check, "the second save stopped waiting");
+    Expect(ReadBytes("scores.dat") == kOld, check, "the table changed under the lock");
     Touch("go-ONE");
-    Expect(first.Finish() == 0, check, "the first save failed");
-    Expect(ReadBytes("scores.dat") == "ONE\r\n9\r\nOLD\r\n5", check, "not the first game's table");
+    Expect(first.Finish() == 0 && second.Finish() == 0, check, "a save failed");
+    Expect(ReadBytes("scores.dat") == "ONE\r\n9\r\nTWO\r\n8\r\nOLD\r\n5", check,
+           "the table does not hold both entries");
     Expect(TemporaryFiles() == 0, check, "a temporary file was left");
+}
+
+// Another program reading the table over and over, as a second game, an editor or a backup
+// tool does: opened with the sharing given, read, closed, until "stop-reading" appears.
+int ReadInALoop(DWORD share) {
+    long reads = 0;
+    while (!Exists("stop-reading")) {
+        const HANDLE file = ::CreateFileA("scores.dat", GENERIC_READ, share, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) continue;
+        char buffer[1024];
+        DWORD n = 0;
+        ::ReadFile(file, buffer, sizeof buffer, &n, nullptr);
+        ::CloseHandle(file);
+        ++reads;
+    }
+    return reads > 0 ? 0 : 1;
+}
+
+void SavesBesideProgramsReadingTheTableAllLand() {
+    const char* check = "saves beside readers";
+    Clean();
+    ::DeleteFileA("stop-reading");
+    WriteBytes("scores.dat", kOld);
+    Game sharing("- - read-sharing-all");
+    Game reading("- - read-sharing-read");
+    int saved = 0;
+    for (int i = 0; i < 300; ++i) {
+        const SaveResult result = SaveNewEntry(kScoreFileName, "P", 1000 + i);
+        if (result.outcome == SaveOutcome::Saved) {
+            ++saved;
+        } else if (saved == i) {  // the first that failed
+            std::printf("scores_check: save %d: %s\n", i,
+                        SaveFailureText(kScoreFileName, result).c_str());
+        }
+    }
+    Touch("stop-reading");
+    Expect(sharing.Finish() == 0 && reading.Finish() == 0, check, "a reader read nothing");
+    std::printf("scores_check: %d of 300 saves beside two readers landed\n", saved);
+    Expect(saved == 300, check, "a save did not land");
+    std::string best;
+    for (int i = 299; i >= 290; --i)
+        best += (i < 299 ? "\r\n" : "") + std::string("P\r\n") + std::to_string(1000 + i);
+    Expect(ReadBytes("scores.dat") == best, check, "the table does not hold the last ten");
+    Expect(TemporaryFiles() == 0, check, "a temporary file was left");
+    ::DeleteFileA("stop-reading");
 }
 
 void AReadOnlyTableIsLeftAlone() {
@@ -192,10 +242,14 @@ void ADamagedTableIsKept() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 5 && std::string(argv[4]) == "read-sharing-all")
+        return ReadInALoop(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+    if (argc >= 5 && std::string(argv[4]) == "read-sharing-read") return ReadInALoop(FILE_SHARE_READ);
     if (argc >= 4 && std::string(argv[1]) == "save")
         return Save(argv[2], argv[3], argc >= 5 && std::string(argv[4]) == "hold");
     TwoSavesTakeTurns();
-    SavesPastTheLockLeaveOneTable();
+    ASaveWaitsWhileTheOtherRuns();
+    SavesBesideProgramsReadingTheTableAllLand();
     AReadOnlyTableIsLeftAlone();
     ADamagedTableIsKept();
     Clean();

@@ -143,37 +143,26 @@ Handle CreateTemporary(const std::wstring& path, std::wstring& name) {
 // another game reading its table): they pass, so the replace is tried again for a while.
 bool HeldByAnother(DWORD error) {
     return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION ||
-           error == ERROR_ACCESS_DENIED || error == ERROR_UNABLE_TO_REMOVE_REPLACED ||
-           error == ERROR_UNABLE_TO_MOVE_REPLACEMENT;
+           error == ERROR_ACCESS_DENIED;
 }
 
 // How long a replace is tried again while another program holds the file.
 constexpr ULONGLONG kHeldRetryMilliseconds = 1000;
 
-// The temporary file over target: ReplaceFileW over a file that is there (it keeps the old
-// file's attributes, security and creation time), a write-through move to a name that is not.
-// Tried again while another program holds the file, for about a second. 0 or the last error.
-DWORD PutInPlace(const std::wstring& temporary, const std::wstring& target, bool exists) {
+// The temporary file over target: a write-through move, tried again while another program
+// holds the file, for about a second. (ReplaceFileW was tried here: under Wine each of its
+// sharing violations leaves a file "rfNNNN.tmp" behind in the folder, 291 in 300 saves beside a
+// reader; the move keeps the old file's attributes by WriteReplacing's hand.) 0 or the error.
+DWORD PutInPlace(const std::wstring& temporary, const std::wstring& target) {
     if (Fault(StoreCall::Rename, target) != 0) return ::GetLastError();
     const ULONGLONG deadline = ::GetTickCount64() + kHeldRetryMilliseconds;
     for (;;) {
-        const bool done =
-            exists ? ::ReplaceFileW(target.c_str(), temporary.c_str(), nullptr,
-                                    REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr) != 0
-                   : ::MoveFileExW(temporary.c_str(), target.c_str(),
-                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
-        if (done) return 0;
-        DWORD error = ::GetLastError();
-        // Gone meanwhile, or a file system without ReplaceFileW: the move does it.
-        if (exists && (error == ERROR_FILE_NOT_FOUND || error == ERROR_INVALID_PARAMETER ||
-                       error == ERROR_NOT_SUPPORTED || error == ERROR_CALL_NOT_IMPLEMENTED)) {
-            if (::MoveFileExW(temporary.c_str(), target.c_str(),
-                              MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-                return 0;
-            error = ::GetLastError();
-        }
-        if (!HeldByAnother(error) || ::GetTickCount64() >= deadline)
-            return HeldByAnother(error) ? ERROR_SHARING_VIOLATION : error;
+        if (::MoveFileExW(temporary.c_str(), target.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return 0;
+        const DWORD error = ::GetLastError();
+        if (!HeldByAnother(error)) return error;
+        if (::GetTickCount64() >= deadline) return ERROR_SHARING_VIOLATION;
         ::Sleep(10);
     }
 }
@@ -200,7 +189,7 @@ StoreFailure WriteReplacing(const std::wstring& target, DWORD attributes, std::s
                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     if (error == 0 && exists && (attributes & kKept))
         ::SetFileAttributesW(temporary.c_str(), attributes & kKept);
-    if (error == 0) error = PutInPlace(temporary, target, exists);
+    if (error == 0) error = PutInPlace(temporary, target);
     if (error != 0) {
         ::DeleteFileW(temporary.c_str());  // made by this save, so this save removes it
         return FailureOf(error, false);
