@@ -247,7 +247,7 @@ TEST_F(EnterHighScoreTest, ADamagedTableKeepsItsBytesBesideTheNewOne) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(ReadBytes(kScoreFileName), TableBytes({{"A", "500"}, {"NEW", "450"}}));
     EXPECT_EQ(ReadBytes(kDamagedScoreFileName), damaged);
-    EXPECT_NE(said.find("scores.dat.bad"), std::string::npos) << said;
+    EXPECT_NE(said.find(kDamagedScoreFileName), std::string::npos) << said;
 
     // The next damaged table is the one kept; a table read whole keeps nothing more.
     const std::string cut = TableBytes({{"A", "500"}}) + "\r\nHALF";

@@ -170,7 +170,7 @@ TEST_F(SaveFailureTest, AFullDiskIsToldAndTheTableStaysAsItWas) {
 TEST_F(SaveFailureTest, ADamagedTableWhoseCopyCannotBeMadeIsNotReplaced) {
     const std::string damaged = kOld + "\r\n" + std::string(60, 'L') + "\r\n300";
     const std::string reason =
-        "the copy of its damaged part, scores.dat.bad, could not be made (";
+        "the copy of its damaged part, " + kDamagedScoreFileName + ", could not be made (";
     WriteBytes(kScoreFileName, damaged);
 
     fs::create_directory(kDamagedScoreFileName);
@@ -217,7 +217,7 @@ TEST_F(SaveFailureTest, ANameHoldingANulByteKeepsTheTablesBytes) {
     WriteBytes(kScoreFileName, bytes);
     testing::internal::CaptureStderr();
     EXPECT_TRUE(Enter(450, "NEW").empty());
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("scores.dat.bad"), std::string::npos);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(kDamagedScoreFileName), std::string::npos);
     EXPECT_EQ(ReadBytes(kDamagedScoreFileName), bytes);
     EXPECT_EQ(ReadBytes(kScoreFileName),
               TableBytes({{"AB", "500"}, {"NEW", "450"}, {"ANN", "400"}}));

@@ -125,7 +125,7 @@ void Expect(bool ok, const char* check, const char* what) {
 }
 
 void Clean() {
-    for (const char* name : {"scores.dat", "scores.dat.bad"}) {
+    for (const char* name : {kScoreFileName, kDamagedScoreFileName.c_str()}) {
         ::SetFileAttributesA(name, FILE_ATTRIBUTE_NORMAL);
         ::DeleteFileA(name);
     }
@@ -225,7 +225,7 @@ void AReadOnlyTableIsLeftAlone() {
            "the table is not read-only");
     Expect(Save("NEW", "9", false) == 1, check, "the save says it saved");
     Expect(ReadBytes("scores.dat") == kOld, check, "the table changed");
-    Expect(TemporaryFiles() == 0 && !Exists("scores.dat.bad"), check, "a file was left beside it");
+    Expect(TemporaryFiles() == 0 && !Exists(kDamagedScoreFileName), check, "a file was left beside it");
 }
 
 void ADamagedTableIsKept() {
@@ -235,7 +235,7 @@ void ADamagedTableIsKept() {
     WriteBytes("scores.dat", damaged);
     Expect(Save("NEW", "450", false) == 0, check, "the save failed");
     Expect(ReadBytes("scores.dat") == "A\r\n500\r\nNEW\r\n450", check, "not the new table");
-    Expect(ReadBytes("scores.dat.bad") == damaged, check, "the old bytes are not kept");
+    Expect(ReadBytes(kDamagedScoreFileName) == damaged, check, "the old bytes are not kept");
     Expect(TemporaryFiles() == 0, check, "a temporary file was left");
 }
 
