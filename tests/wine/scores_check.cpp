@@ -1,6 +1,7 @@
 // Saves of scores.dat through the Windows file store, in the current folder: two games saving at
 // once (one waits for the other's lock, as long as the other runs), 300 saves beside two other
-// programs reading the table in a loop (each lands), a read-only table left alone, and a
+// programs reading the table in a loop (each lands), the leftovers of a dead save removed and a
+// live process's kept, a read-only table left alone, and a
 // damaged table's bytes kept in scores.dat.bad. Each game is
 // this program started again ("save NAME SCORE [hold]"); the steps of its save show as small
 // files in the folder, and a held save goes on when the file "go-NAME" appears.
@@ -103,6 +104,7 @@ public:
         ::CloseHandle(process_.hThread);
         ::CloseHandle(process_.hProcess);
     }
+    DWORD Id() const { return started_ ? process_.dwProcessId : 0; }
     int Finish() {
         if (!started_ || ::WaitForSingleObject(process_.hProcess, 30000) != WAIT_OBJECT_0)
             return -1;
@@ -216,6 +218,26 @@ void SavesBesideProgramsReadingTheTableAllLand() {
     ::DeleteFileA("stop-reading");
 }
 
+void LeftoversOfDeadSavesAreRemoved() {
+    const char* check = "leftovers of saves";
+    Clean();
+    ::DeleteFileA("stop-reading");
+    WriteBytes("scores.dat", kOld);
+    Game live("- - read-sharing-all");  // a process that runs while the save does
+    const std::string liveName = "scores.dat." + std::to_string(live.Id()) + ".0.tmp";
+    const std::string deadName = "scores.dat.999999.0.tmp";  // no process has this id
+    const std::string deadCopy = "scores.dat.bad.999999.1.tmp";
+    for (const std::string& name : {liveName, deadName, deadCopy}) WriteBytes(name, "left");
+    Expect(SaveNewEntry(kScoreFileName, "NEW", 9).outcome == SaveOutcome::Saved, check,
+           "the save failed");
+    Expect(Exists(liveName), check, "a live process's file was removed");
+    Expect(!Exists(deadName) && !Exists(deadCopy), check, "a dead save's file was left");
+    Touch("stop-reading");
+    live.Finish();  // whether it read before it stopped does not matter here
+    ::DeleteFileA(liveName.c_str());
+    ::DeleteFileA("stop-reading");
+}
+
 void AReadOnlyTableIsLeftAlone() {
     const char* check = "a read-only table";
     Clean();
@@ -250,6 +272,7 @@ int main(int argc, char** argv) {
     TwoSavesTakeTurns();
     ASaveWaitsWhileTheOtherRuns();
     SavesBesideProgramsReadingTheTableAllLand();
+    LeftoversOfDeadSavesAreRemoved();
     AReadOnlyTableIsLeftAlone();
     ADamagedTableIsKept();
     Clean();
