@@ -175,12 +175,13 @@ void Present(WindowHandle window, const raster::Bitmap& backBuffer) {
 }
 
 void MessageBox(const char* text, const char* caption, WindowHandle) {
-    // The page's box stands over the whole page, owned or not. The page shows UTF-8; the game's
-    // texts are bytes of the code page.
+    // The page shows every box the same way, owned or not (an owned one comes when the game
+    // stands still after its game over). The page shows UTF-8; the game's texts are bytes of the
+    // code page.
     const int box =
         PageOpenBox(Windows1252ToUtf8(text).c_str(), Windows1252ToUtf8(caption).c_str());
-    // The box has no owner, so the menu bar stays usable meanwhile: its commands are delivered
-    // from here, as the system's own modal loop does.
+    // The menu bar stays usable meanwhile: its commands are delivered from here, as the
+    // system's own modal loop does for a box without an owner.
     while (PageBoxOpen(box) != 0) {
         Message message;
         while (PageBoxOpen(box) != 0 && PeekMessage(message)) DispatchMessage(message);
