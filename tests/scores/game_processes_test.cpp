@@ -366,3 +366,21 @@ TEST_F(GameProcessesTest, APlayersLinkAndModeAreKept) {
     EXPECT_EQ(fs::status("shared/table.dat.lock").permissions(), static_cast<fs::perms>(0640));
     EXPECT_EQ(TemporaryFiles("shared"), std::vector<std::string>{});
 }
+
+TEST_F(GameProcessesTest, ADamagedTableWhoseCopyIsReadOnlyIsNotReplaced) {
+    const std::string damaged = TableBytes(kOld) + "\r\n" + std::string(60, 'L') + "\r\n3";
+    WriteBytes(kScoreFileName, damaged);
+    WriteBytes(kDamagedScoreFileName, "an older copy");
+    fs::permissions(kDamagedScoreFileName, static_cast<fs::perms>(0444));
+    ForkedGame game(AsPlayer(EntersScore(9, "NEW")));
+    ASSERT_TRUE(game.Started());
+    const int status = game.Wait();
+    if (status == 90) GTEST_SKIP() << "root cannot become nobody here";
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(game.Stderr(), Told(("the copy of its damaged part, " + kDamagedScoreFileName +
+                                   ", could not be made (the file is read-only)")
+                                      .c_str()));
+    EXPECT_EQ(ReadBytes(kScoreFileName), damaged);
+    EXPECT_EQ(ReadBytes(kDamagedScoreFileName), "an older copy");
+    EXPECT_EQ(TemporaryFiles(), std::vector<std::string>{});
+}
