@@ -17,6 +17,7 @@ import time
 import zlib
 
 from selenium import webdriver
+from selenium.common.exceptions import NoSuchElementException, StaleElementReferenceException
 from selenium.webdriver.chrome.service import Service
 
 CLIENT_W = 634
@@ -91,10 +92,15 @@ def chromium(width=900, height=700):
 
 
 def wait_for(what, condition, limit, step=0.1):
-    """Polls until the condition gives something true; fails naming what it waited for."""
+    """Polls until the condition gives something true; fails naming what it waited for. An
+    element not there yet, or one whose page was replaced while it was read (a reload), is a
+    condition not met yet."""
     deadline = time.monotonic() + limit
     while True:
-        result = condition()
+        try:
+            result = condition()
+        except (NoSuchElementException, StaleElementReferenceException):
+            result = None
         if result:
             return result
         if time.monotonic() > deadline:
