@@ -3,15 +3,14 @@
 // messages and key state, and the current folder whose high-score table the browser keeps.
 'use strict';
 
+window.Zentrix = window.Zentrix || {};
+
 var Module = (function () {
   // The game's message kinds, in the order of platform::MessageKind.
   const Kind = { Paint: 0, Close: 1, KeyDown: 2, KeyUp: 3, Command: 4, MouseMove: 5, Other: 6 };
   const kWidth = 634;
   const kHeight = 436;
   const kFolder = '/zentrix';
-  // The files of the folder that the browser keeps: the high-score table, and the bytes of a
-  // damaged one that the game set aside.
-  const kKept = [kFolder + '/scores.dat', kFolder + '/scores.dat.bad'];
   const kNameLimit = 45;
   const kCursorRoom = 2; // room for the text cursor behind the last character
 
@@ -59,24 +58,60 @@ var Module = (function () {
     return namedKeys[code] || 0;
   }
 
-  const keys = new Map(); // virtual-key code -> { down, pressed since the last query }
+  // Each of the game's keys: who holds it down now (the keyboard, a finger on a touch control, a
+  // gamepad's button), whether it was pressed since the game last asked, and whether the game
+  // was told of its press (a key-up then follows). The state is the system's, as GetAsyncKeyState
+  // reads it: a key held under an open box is down for the title screen behind it.
+  const keys = new Map();
   const heldCodes = new Set(); // every key down now, the game's or not, by KeyboardEvent.code
 
   function keyRecord(vk) {
     let record = keys.get(vk);
     if (!record) {
-      record = { down: false, pressed: false };
+      record = { holders: new Set(), pressed: false, told: false };
       keys.set(vk, record);
     }
     return record;
   }
 
-  // A key released while a menu, a box or another window has the keyboard never reaches the
-  // game, so it is released now, through the game's own key-up path.
+  let menuOpen = null; // the open menu's record
+  let nameDialogOpen = false;
+  const boxes = new Map(); // box number -> its dialog element
+  let nextBox = 1;
+
+  // The game's window has the keyboard: no menu, box or dialog over it.
+  function gameTakesKeys() {
+    return !ended && !windowBox.hidden && !menuOpen && !nameDialogOpen && boxes.size === 0;
+  }
+
+  // A key goes down for a holder (a repeat too): the state, and the game's message when its
+  // window has the keyboard.
+  function pressKey(holder, vk, tell) {
+    const record = keyRecord(vk);
+    record.holders.add(holder);
+    record.pressed = true;
+    if (!tell) return;
+    record.told = true;
+    if (vk === 17) guardAgainstClosing(true);
+    queue(Kind.KeyDown, vk);
+  }
+
+  // A holder lets go; the key is up once nothing holds it.
+  function releaseKey(holder, vk) {
+    const record = keys.get(vk);
+    if (!record || !record.holders.delete(holder) || record.holders.size > 0) return;
+    if (vk === 17) guardAgainstClosing(false);
+    if (!record.told) return;
+    record.told = false;
+    queue(Kind.KeyUp, vk);
+  }
+
+  // A menu, a box or the dialog takes the keyboard: the keys the game was told are down go up
+  // for it now, through its own key-up path, as their releases will not reach it.
   function releaseHeldKeys() {
     for (const [vk, record] of keys) {
-      if (!record.down) continue;
-      record.down = false;
+      if (!record.told) continue;
+      record.told = false;
       queue(Kind.KeyUp, vk);
     }
     guardAgainstClosing(false);
@@ -93,18 +128,28 @@ var Module = (function () {
     else window.removeEventListener('beforeunload', onBeforeUnload);
   }
 
-  let menuOpen = null; // the open menu's record
-  let nameDialogOpen = false;
-  const boxes = new Map(); // box number -> its dialog element
-  let nextBox = 1;
-
   function gameHasKeyboard(event) {
-    if (ended || windowBox.hidden || menuOpen || nameDialogOpen || boxes.size > 0) return false;
+    if (!gameTakesKeys()) return false;
     const target = event.target;
     return target === canvas || target === document.body || target === document.documentElement;
   }
 
+  // A key typed at an open message box: the box has the keyboard, the key state still follows.
+  function underBox(event) {
+    if (ended || menuOpen || nameDialogOpen || boxes.size === 0) return false;
+    return event.target instanceof Element && event.target.closest('dialog.message-box') !== null;
+  }
+
   let altAlone = false;
+
+  // The name dialog is left only by a name: the keys a browser gives to closing a dialog
+  // (Escape) or to its own menus (F10, Alt) do nothing while it is open.
+  window.addEventListener('keydown', (event) => {
+    if (!nameDialogOpen) return;
+    if (event.key === 'Escape' || event.code === 'F10' || event.key === 'Alt') {
+      event.preventDefault();
+    }
+  }, true);
 
   window.addEventListener('keydown', (event) => {
     heldCodes.add(event.code);
@@ -120,16 +165,16 @@ var Module = (function () {
       focusMenubar();
       return;
     }
-    if (!gameHasKeyboard(event)) return;
     const vk = virtualKeyOf(event.code);
     if (vk === 0) return;
+    if (underBox(event)) {
+      pressKey('keyboard', vk, false);
+      return;
+    }
+    if (!gameHasKeyboard(event)) return;
     event.preventDefault();
     // Auto-repeat arrives as repeated key downs, as on the other hosts.
-    const record = keyRecord(vk);
-    record.down = true;
-    record.pressed = true;
-    if (vk === 17) guardAgainstClosing(true);
-    queue(Kind.KeyDown, vk);
+    pressKey('keyboard', vk, true);
   });
 
   window.addEventListener('keyup', (event) => {
@@ -145,13 +190,9 @@ var Module = (function () {
       return;
     }
     const vk = virtualKeyOf(event.code);
-    const record = keys.get(vk);
-    // A key already released for the game was reported then.
-    if (!record || !record.down) return;
-    record.down = false;
-    if (vk === 17) guardAgainstClosing(false);
+    if (vk === 0) return;
     if (gameHasKeyboard(event)) event.preventDefault();
-    queue(Kind.KeyUp, vk);
+    releaseKey('keyboard', vk);
   });
 
   // Another tab, another window: the keys held go up for the game.
@@ -159,7 +200,7 @@ var Module = (function () {
   function forgetKeyboard() {
     heldCodes.clear();
     heldAtNameOpen.clear();
-    releaseHeldKeys();
+    for (const vk of [...keys.keys()]) releaseKey('keyboard', vk);
   }
   window.addEventListener('blur', forgetKeyboard);
   document.addEventListener('visibilitychange', () => {
@@ -169,24 +210,65 @@ var Module = (function () {
   function keyState(vk) {
     const record = keys.get(vk);
     if (!record) return 0;
-    const state = (record.down ? 0x8000 : 0) | (record.pressed ? 1 : 0);
+    const state = (record.holders.size > 0 ? 0x8000 : 0) | (record.pressed ? 1 : 0);
     record.pressed = false;
     return state;
+  }
+
+  // The touch controls and the gamepads hold keys as the keyboard does, and repeat them while
+  // held as a keyboard repeats a held key, so the game sees one path for every way to play.
+  const kRepeatDelay = 500;
+  const kRepeatPeriod = 33;
+  const repeats = new Map(); // holder + key -> its timer
+
+  function holdKey(holder, vk) {
+    const name = holder + ':' + vk;
+    if (repeats.has(name)) return;
+    pressKey(holder, vk, gameTakesKeys());
+    const repeat = () => {
+      pressKey(holder, vk, gameTakesKeys());
+      repeats.set(name, setTimeout(repeat, kRepeatPeriod));
+    };
+    repeats.set(name, setTimeout(repeat, kRepeatDelay));
+  }
+
+  function letGoKey(holder, vk) {
+    const name = holder + ':' + vk;
+    if (!repeats.has(name)) return;
+    clearTimeout(repeats.get(name));
+    repeats.delete(name);
+    releaseKey(holder, vk);
   }
 
   function focusGame() {
     if (!ended && !windowBox.hidden) canvas.focus({ preventScroll: true });
   }
 
-  // ---- The play area: its own pixels, scaled by the largest whole factor that fits ----
+  // ---- The play area: its own pixels, scaled by the largest whole factor that fits, or scaled
+  // down to fit (and centred) in a window smaller than one copy, so nothing is out of reach ----
+  // Room kept beside or below the play area for the touch controls, and round the window.
+  const kMargin = 16;
+
   function fitPlayArea() {
     const ratio = window.devicePixelRatio || 1;
-    const roomX = window.innerWidth - 16;
-    const roomY = window.innerHeight - menubar.offsetHeight - 16;
+    const controls = Zentrix.touchRoom ? Zentrix.touchRoom() : { width: 0, height: 0 };
+    const roomX = window.innerWidth - kMargin - 6 - controls.width;
+    const roomY = window.innerHeight - menubar.offsetHeight - kMargin - 6 - controls.height;
     const fits = Math.min((roomX * ratio) / kWidth, (roomY * ratio) / kHeight);
-    const factor = Math.max(1, Math.floor(fits));
-    canvas.style.width = (kWidth * factor) / ratio + 'px';
-    canvas.style.height = (kHeight * factor) / ratio + 'px';
+    let width;
+    let height;
+    if (fits >= 1) {
+      const factor = Math.floor(fits);
+      width = (kWidth * factor) / ratio;
+      height = (kHeight * factor) / ratio;
+    } else {
+      const scale = Math.max(0.1, fits) / ratio;
+      width = Math.floor(kWidth * scale);
+      height = Math.floor(kHeight * scale);
+    }
+    canvas.classList.toggle('shrunk', fits < 1);
+    canvas.style.width = width + 'px';
+    canvas.style.height = height + 'px';
   }
   window.addEventListener('resize', fitPlayArea);
 
@@ -205,6 +287,8 @@ var Module = (function () {
   let presents = 0;
 
   function present(pixels, width, height) {
+    // Once a frame, the gamepads are read (gamepad.js).
+    if (Zentrix.gamepads) Zentrix.gamepads.poll();
     presentTimes[presents % presentTimes.length] = performance.now();
     ++presents;
     if (!frame || frame.data.buffer !== pixels.buffer ||
@@ -389,10 +473,24 @@ var Module = (function () {
     }
   }
 
-  function menuClosed() {
-    if (!menuOpen) return Promise.resolve();
-    return new Promise((resolve) => menuWaiters.push(resolve));
+  // The game is held still while a menu is open, and while the page is hidden (another tab in
+  // front, the browser minimized): a browser throttles a hidden page's timers to a crawl, so the
+  // game waits where it is, as under an open menu, and goes on when the page is shown again.
+  function held() {
+    return menuOpen !== null || document.visibilityState === 'hidden';
   }
+
+  function whileHeld() {
+    if (!held()) return Promise.resolve();
+    return new Promise((resolve) => menuWaiters.push(resolve)).then(whileHeld);
+  }
+
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') return;
+    const waiting = menuWaiters;
+    menuWaiters = [];
+    for (const resolve of waiting) resolve();
+  });
 
   // A press anywhere else closes the open menu.
   document.addEventListener('pointerdown', (event) => {
@@ -555,8 +653,15 @@ var Module = (function () {
   nameEnter.addEventListener('keydown', (event) => {
     if (heldAtNameOpen.has(event.code)) event.preventDefault();
   });
-  // Only an accepted name ends the dialog: Escape does nothing.
+  // Only an accepted name ends the dialog: Escape does nothing. A browser may close a modal
+  // dialog all the same (Chromium lets a second Escape through when nothing happened between):
+  // while the game waits for a name, the dialog opens again at once, as it was.
   nameDialog.addEventListener('cancel', (event) => event.preventDefault());
+  nameDialog.addEventListener('close', () => {
+    if (!nameDialogOpen) return;
+    nameDialog.showModal();
+    nameBox.focus();
+  });
   nameEnter.addEventListener('click', () => {
     if (!enterWaiter) return;
     const bytes = new Uint8Array([...nameBox.value].map(byteOf).filter((b) => b >= 0));
@@ -589,49 +694,16 @@ var Module = (function () {
     focusGame();
   }
 
-  // ---- The current folder: its high-score table lives in the browser's IndexedDB ----
-  function keepOnlyTheTable(idbfs) {
-    // A save's lock and temporary file live only while it runs: only the table is kept.
-    const localSet = idbfs.getLocalSet;
-    idbfs.getLocalSet = (mount, callback) =>
-      localSet(mount, (error, set) => {
-        if (set) {
-          for (const path of Object.keys(set.entries)) {
-            if (!kKept.includes(path)) delete set.entries[path];
-          }
-        }
-        callback(error, set);
-      });
-  }
-
+  // ---- The current folder: the player's, kept by the browser (storage.js) ----
   function openFolder() {
-    const FS = Module.FS;
-    const idbfs = FS.filesystems.IDBFS;
-    keepOnlyTheTable(idbfs);
-    FS.mkdir(kFolder);
-    FS.mount(idbfs, {}, kFolder);
-    FS.chdir(kFolder);
-    // The table is read before the title screen.
-    Module.addRunDependency('zentrix-scores');
-    FS.syncfs(true, (error) => {
-      if (error) console.warn('Zentrix!: the saved high-score table could not be read:', error);
-      Module.removeRunDependency('zentrix-scores');
+    Zentrix.storage.open(Module.FS, kFolder);
+    Zentrix.storage.onRefusal((reason) => {
+      const notice = $('notice');
+      notice.textContent = 'High scores will not be kept: ' + reason + '. The game plays, ' +
+        'but its table is lost when the page closes. A browser window that is not private, ' +
+        'with site data allowed, keeps it.';
+      notice.hidden = false;
     });
-  }
-
-  // Resolves true when the files are kept, false when the browser refused them.
-  let syncing = Promise.resolve(true);
-  function keepFiles() {
-    syncing = syncing.then(
-      () =>
-        new Promise((resolve) => {
-          Module.FS.syncfs(false, (error) => {
-            if (error) console.error('Zentrix!: the high-score table could not be kept:', error);
-            resolve(!error);
-          });
-        }),
-    );
-    return syncing;
   }
 
   // ---- The window ----
@@ -639,6 +711,8 @@ var Module = (function () {
     document.title = title;
     $('loading').hidden = true;
     windowBox.hidden = false;
+    if (Module.zentrixStarted) Module.zentrixStarted();
+    if (Zentrix.touchLayout) Zentrix.touchLayout();
     fitPlayArea();
     focusGame();
   }
@@ -655,6 +729,7 @@ var Module = (function () {
     closeNameDialog();
     guardAgainstClosing(false);
     windowBox.hidden = true;
+    if (Zentrix.touchLayout) Zentrix.touchLayout();
     $('ended').hidden = false;
     $('again').focus();
     wake();
@@ -666,10 +741,11 @@ var Module = (function () {
     zentrixPage: {
       menuPopup, menuItem, menuSeparator, menuEnd, showWindow, end,
       takeMessage: () => messages.shift() || null,
-      menuOpen: () => menuOpen !== null,
-      menuClosed, keyState, hidePointer, present,
+      held, whileHeld, keyState, hidePointer, present,
       openBox, boxOpen: (number) => boxes.has(number), nextEvent,
-      openNameDialog, nameEntered, closeNameDialog, keepFiles,
+      openNameDialog, nameEntered, closeNameDialog, fitPlayArea, pressKey, releaseKey,
+      holdKey, letGoKey,
+      beginTurn: Zentrix.storage.beginTurn, endTurn: Zentrix.storage.endTurn,
       // For the checks and the measurements.
       presentTimes: () => {
         const count = Math.min(presents, presentTimes.length);

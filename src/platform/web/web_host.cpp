@@ -55,9 +55,10 @@ EM_JS(int, PageTakeMessage, (int* out), {
     HEAP32.set(message, out >> 2);
     return 1;
 });
-// Returns once no menu is open: an open menu holds the game still, as on the other hosts.
-EM_ASYNC_JS(void, PageWhileMenuOpen, (), { await Module.zentrixPage.menuClosed(); });
-EM_JS(int, PageMenuOpen, (), { return Module.zentrixPage.menuOpen() ? 1 : 0; });
+// Returns once no menu is open and the page is shown: an open menu holds the game still, as on
+// the other hosts, and so does a hidden page (the browser's counterpart of a minimized window).
+EM_ASYNC_JS(void, PageWhileHeld, (), { await Module.zentrixPage.whileHeld(); });
+EM_JS(int, PageHeld, (), { return Module.zentrixPage.held() ? 1 : 0; });
 EM_JS(double, PageTicks, (), { return performance.now(); });
 EM_JS(int, PageKeyState, (int code), { return Module.zentrixPage.keyState(code); });
 EM_JS(void, PageHidePointer, (), { Module.zentrixPage.hidePointer(); });
@@ -80,8 +81,13 @@ EM_ASYNC_JS(void, PageNameEntered, (char* bytes, int size), {
     HEAPU8[bytes + written] = 0;
 });
 EM_JS(void, PageCloseNameDialog, (), { Module.zentrixPage.closeNameDialog(); });
-// 1 when the folder's files are kept in IndexedDB, 0 when the browser refused them.
-EM_ASYNC_JS(int, PageKeepFiles, (), { return (await Module.zentrixPage.keepFiles()) ? 1 : 0; });
+// Waits for this tab's turn at the player's folder (the other tabs' turns end first), then
+// brings the folder up to date from what the browser keeps.
+EM_ASYNC_JS(void, PageBeginTurn, (), { await Module.zentrixPage.beginTurn(); });
+// Keeps the folder when written, then lets the next turn begin: 1 when what was written is kept.
+EM_ASYNC_JS(int, PageEndTurn, (int written), {
+    return (await Module.zentrixPage.endTurn(written !== 0)) ? 1 : 0;
+});
 // clang-format on
 
 void BuildMenuBar() {
@@ -125,7 +131,7 @@ void DestroyGameWindow(WindowHandle window) {
 void ValidateWindow(WindowHandle) {}
 
 bool PeekMessage(Message& message) {
-    if (PageMenuOpen() != 0) PageWhileMenuOpen();
+    if (PageHeld() != 0) PageWhileHeld();
     int fields[4] = {};
     if (PageTakeMessage(fields) == 0) return false;
     message = Message::Of(static_cast<MessageKind>(fields[0]),
@@ -190,10 +196,12 @@ void MessageBox(const char* text, const char* caption, WindowHandle) {
     }
 }
 
-void BeginStoredFileTurn() {}
+void BeginStoredFileTurn() {
+    PageBeginTurn();
+}
 
 bool EndStoredFileTurn(bool written) {
-    return !written || PageKeepFiles() != 0;
+    return PageEndTurn(written ? 1 : 0) != 0;
 }
 
 bool ShowNameDialog(WindowHandle owner, NameDialogCommit commit) {
