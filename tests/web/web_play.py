@@ -97,3 +97,19 @@ def wait(what, condition, limit, step_s=0.1):
 
 def elapsed_since(start):
     return time.monotonic() - start
+
+
+def title_up(driver):
+    """The title screen's yellow "Press Attack to begin!" is on the canvas."""
+    return js(driver, "const d = document.getElementById('screen').getContext('2d')"
+                      "  .getImageData(247, 250, 150, 14).data; let n = 0;"
+                      "for (let i = 0; i < d.length; i += 4)"
+                      "  if (d[i] > 200 && d[i + 1] > 200 && d[i + 2] < 60) ++n;"
+                      "return n;") > 20
+
+
+def in_play(driver):
+    """Play has begun: frames run and the title's words are gone."""
+    before = presents(driver)
+    time.sleep(0.3)
+    return presents(driver) > before and not title_up(driver)

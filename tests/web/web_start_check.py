@@ -19,7 +19,7 @@ from selenium.webdriver.common.by import By
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import web_page  # noqa: E402
-from web_play import key, ship_at, started, step, wait  # noqa: E402
+from web_play import canvas_is, key, started, step, wait  # noqa: E402
 
 site, shot_check, assets = (os.path.abspath(a) for a in sys.argv[1:4])
 work = tempfile.mkdtemp(prefix="web-start-", dir=sys.argv[4] if len(sys.argv) > 4 else None)
@@ -115,8 +115,11 @@ def main():
             assert "will not be kept" in notice, "the page says %r" % notice
             driver.find_element(By.ID, "screen").click()
             key(driver, "keyDown", "g")
-            # Play has begun: the ship is in the play area.
-            wait("play to start", lambda: ship_at(driver, tools, work), 20, 0.3)
+            # It plays: the held G's repeats fire until an alien is hit and the score rises.
+            def scored():
+                key(driver, "keyDown", "g", repeat=True)
+                return canvas_is(driver, tools, "combat", "alien.bmp", work)
+            wait("a score", scored, 60, 0.2)
             key(driver, "keyUp", "g")
     shutil.rmtree(work, ignore_errors=True)
     print("web_start_check: passed")

@@ -134,10 +134,10 @@ var Module = (function () {
     return target === canvas || target === document.body || target === document.documentElement;
   }
 
-  // A key typed at an open message box: the box has the keyboard, the key state still follows.
-  function underBox(event) {
-    if (ended || menuOpen || nameDialogOpen || boxes.size === 0) return false;
-    return event.target instanceof Element && event.target.closest('dialog.message-box') !== null;
+  // A key typed while a box or a menu has the keyboard: the key state still follows it, as the
+  // system's does (not the name dialog's typing, which is the name's).
+  function stateOnly() {
+    return !ended && !nameDialogOpen;
   }
 
   let altAlone = false;
@@ -167,11 +167,10 @@ var Module = (function () {
     }
     const vk = virtualKeyOf(event.code);
     if (vk === 0) return;
-    if (underBox(event)) {
-      pressKey('keyboard', vk, false);
+    if (!gameHasKeyboard(event)) {
+      if (stateOnly()) pressKey('keyboard', vk, false);
       return;
     }
-    if (!gameHasKeyboard(event)) return;
     event.preventDefault();
     // Auto-repeat arrives as repeated key downs, as on the other hosts.
     pressKey('keyboard', vk, true);
@@ -240,8 +239,11 @@ var Module = (function () {
     releaseKey(holder, vk);
   }
 
+  // The keyboard back to the game's window, or to the open box on top.
   function focusGame() {
-    if (!ended && !windowBox.hidden) canvas.focus({ preventScroll: true });
+    const box = [...boxes.values()].pop();
+    if (box) box.querySelector('.box-ok').focus({ preventScroll: true });
+    else if (!ended && !windowBox.hidden) canvas.focus({ preventScroll: true });
   }
 
   // ---- The play area: its own pixels, scaled by the largest whole factor that fits, or scaled
