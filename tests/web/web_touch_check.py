@@ -1,0 +1,128 @@
+#!/usr/bin/python3
+"""The browser's page on a phone held sideways (844x390, mobile, touch) and with a gamepad, in
+Debian's Chromium, headless: the touch controls show beside the play area; a finger on attack
+starts the game and, held (a second finger choosing missiles), fires until the score rises; a
+drag on the pad moves the ship. A gamepad (navigator.getGamepads stubbed) starts, moves and fires.
+
+Usage: web_touch_check.py SITE_DIR SHOT_CHECK ASSETS_DIR [WORK_DIR]
+"""
+
+import os
+import shutil
+import sys
+import tempfile
+
+from selenium.webdriver.common.by import By
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import web_page  # noqa: E402
+from web_play import canvas_is, in_play, js, ship_at, started, step, title_up, wait  # noqa: E402
+
+site, shot_check, assets = (os.path.abspath(a) for a in sys.argv[1:4])
+work = tempfile.mkdtemp(prefix="web-touch-", dir=sys.argv[4] if len(sys.argv) > 4 else None)
+tools = {"shot_check": shot_check, "assets": assets}
+
+CENTRE = ("const r = arguments[0].getBoundingClientRect();"
+          "return [r.left + r.width / 2, r.top + r.height / 2, r.width, r.height];")
+
+PAD_STUB = """
+window.zxPad = { id: 'stub', index: 0, connected: true, mapping: 'standard',
+                 axes: [0, 0, 0, 0], buttons: [] };
+for (let i = 0; i < 17; ++i) zxPad.buttons.push({ pressed: false, touched: false, value: 0 });
+navigator.getGamepads = () => [window.zxPad];
+"""
+
+
+def centre(driver, element):
+    return js(driver, CENTRE, element)
+
+
+def touch(driver, kind, points):
+    driver.execute_cdp_cmd("Input.dispatchTouchEvent", {
+        "type": kind, "touchPoints": [{"x": x, "y": y, "id": i} for i, (x, y) in points.items()]})
+
+
+def phone(driver):
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": 844, "height": 390, "deviceScaleFactor": 3, "mobile": True})
+    driver.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                           {"enabled": True, "maxTouchPoints": 5})
+
+
+def scored(driver):
+    return canvas_is(driver, tools, "combat", "alien.bmp", work)
+
+
+def by_touch(driver, url):
+    step("a phone held sideways: the controls beside the play area")
+    driver.get(url)
+    started(driver)
+    assert js(driver, "return matchMedia('(pointer: coarse)').matches;"), "no coarse pointer"
+    canvas = driver.find_element(By.ID, "screen")
+    for name in ("touch-move", "touch-act"):
+        assert driver.find_element(By.ID, name).is_displayed(), "%s is not shown" % name
+    cx, cy, cw, ch = centre(driver, canvas)
+    assert cw >= 400, "the play area is only %d px wide" % cw
+    for name in ("touch-pad", "touch-act"):
+        x, y, w, h = centre(driver, driver.find_element(By.ID, name))
+        assert x + w / 2 <= 844 and y + h / 2 <= 390 and x - w / 2 >= 0 and y - h / 2 >= 0, \
+            "%s lies outside the screen" % name
+        assert x + w / 2 <= cx - cw / 2 or x - w / 2 >= cx + cw / 2, \
+            "%s lies over the play area" % name
+
+    step("a finger on attack starts the game; held, with missiles chosen, it fires until a score")
+    attack = centre(driver, driver.find_element(By.CSS_SELECTOR, ".touch-key.attack"))
+    four = centre(driver, driver.find_element(By.CSS_SELECTOR, ".touch-key[data-key='52']"))
+    assert title_up(driver)
+    touch(driver, "touchStart", {1: attack[:2]})
+    wait("play", lambda: in_play(driver), 20)
+    touch(driver, "touchStart", {1: attack[:2], 2: four[:2]})
+    touch(driver, "touchEnd", {2: four[:2]})  # the second finger lifts
+    wait("a score", lambda: scored(driver), 60, 0.3)
+
+    step("a drag on the pad moves the ship")
+    start = wait("the ship", lambda: ship_at(driver, tools, work), 10)
+    px, py, pw, _ = centre(driver, driver.find_element(By.ID, "touch-pad"))
+    touch(driver, "touchStart", {1: attack[:2], 3: (px, py)})
+    touch(driver, "touchMove", {1: attack[:2], 3: (px + pw * 0.3, py)})
+    touch(driver, "touchMove", {1: attack[:2], 3: (px + pw * 0.45, py + 2)})
+    wait("the ship to move right", lambda: (ship_at(driver, tools, work) or start)[0] > start[0] + 20,
+         10, 0.2)
+    touch(driver, "touchEnd", {})
+    web_page.page_bmp(driver, os.path.join(work, "phone.bmp"))
+
+
+def by_gamepad(driver, url):
+    step("a gamepad: A starts the game, the stick moves the ship, A held fires")
+    driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PAD_STUB})
+    driver.get(url)
+    started(driver)
+    assert title_up(driver)
+    js(driver, "zxPad.buttons[0] = { pressed: true, touched: true, value: 1 };")
+    wait("play", lambda: in_play(driver), 20)
+    start = wait("the ship", lambda: ship_at(driver, tools, work), 10)
+    js(driver, "zxPad.axes[0] = 1;")
+    wait("the ship to move right", lambda: (ship_at(driver, tools, work) or start)[0] > start[0] + 20,
+         10, 0.2)
+    js(driver, "zxPad.axes[0] = 0; zxPad.buttons[0] = { pressed: true, touched: true, value: 1 };")
+    wait("a score", lambda: scored(driver), 60, 0.3)
+    js(driver, "zxPad.connected = false;")
+    wait("the pad's keys let go", lambda: js(
+        driver, "return Module.zentrixPage.keyState(0x47) === 0;"), 10)
+
+
+def main():
+    with web_page.served(site) as url, web_page.chromium() as driver:
+        phone(driver)
+        by_touch(driver, url)
+        by_gamepad(driver, url)
+    shutil.rmtree(work, ignore_errors=True)
+    print("web_touch_check: passed")
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except AssertionError as failure:
+        print("web_touch_check: FAILED:", failure, "(shots in %s)" % work, file=sys.stderr)
+        sys.exit(1)
