@@ -2,7 +2,8 @@
 """The browser's page in a small window and out of sight, in Debian's Chromium, headless: at
 640x480 the play area (scaled down) and every box with its OK, and the name dialog with its
 button, lie inside the viewport; G held under an open box starts the game, as the title screen
-reads the key's state; a minimized window holds the game (no frames) and it goes on when shown.
+reads the key's state; with the pointer resting on a menu while the keys move through it, one
+item is highlighted; a minimized window holds the game (no frames) and it goes on when shown.
 
 Usage: web_fit_check.py SITE_DIR SHOT_CHECK ASSETS_DIR [WORK_DIR]
 """
@@ -13,7 +14,9 @@ import sys
 import tempfile
 import time
 
+from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import web_page  # noqa: E402
@@ -83,6 +86,27 @@ def frames_run(driver):
     return presents(driver) > before
 
 
+HIGHLIGHTED = ("return Array.from(document.querySelectorAll('#menubar .menu button'))"
+               "  .filter((b) => b.offsetParent !== null &&"
+               "    getComputedStyle(b).backgroundColor === 'rgb(10, 36, 106)')"
+               "  .map((b) => b.textContent);")
+
+
+def one_highlight(driver):
+    step("the pointer resting on a menu while the keys move: one item highlighted")
+    driver.find_element(By.ID, "menu-game").click()
+    item = [b for b in driver.find_elements(By.CSS_SELECTOR, "#menu-game + ul button")
+            if b.text == "High Scores"][0]
+    ActionChains(driver).move_to_element_with_offset(item, -5, 0).move_to_element(item).perform()
+    assert js(driver, HIGHLIGHTED) == ["High Scores"], "under the pointer: %s" % js(driver,
+                                                                                 HIGHLIGHTED)
+    for expected in ("Exit", "New Game"):
+        ActionChains(driver).send_keys(Keys.ARROW_DOWN).perform()
+        shown = js(driver, HIGHLIGHTED)
+        assert shown == [expected], "after Down the menu highlights %s" % shown
+    ActionChains(driver).send_keys(Keys.ESCAPE, Keys.ESCAPE).perform()
+
+
 def hidden_page(driver):
     step("a minimized window holds the game; shown again, it goes on")
     window = driver.execute_cdp_cmd("Browser.getWindowForTarget", {})["windowId"]
@@ -107,6 +131,7 @@ def main():
         size = js(driver, "return [innerWidth, innerHeight];")
         print("   the viewport is %dx%d" % tuple(size))
         small_window(driver)
+        one_highlight(driver)
         g_under_box(driver)
         hidden_page(driver)
     shutil.rmtree(work, ignore_errors=True)

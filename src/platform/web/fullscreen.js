@@ -10,7 +10,7 @@
 
   function update() {
     const on = document.fullscreenElement !== null;
-    button.textContent = on ? 'Leave full screen' : '\u26f6 Full screen';
+    button.textContent = on ? 'Leave full screen' : 'Full screen';
     button.setAttribute('aria-pressed', on ? 'true' : 'false');
   }
 

@@ -247,30 +247,23 @@ var Module = (function () {
   }
 
   // ---- The play area: its own pixels, scaled by the largest whole factor that fits, or scaled
-  // down to fit (and centred) in a window smaller than one copy, so nothing is out of reach ----
-  // Room kept beside or below the play area for the touch controls, and round the window.
+  // down to fit (and centred) in a window smaller than one copy, so nothing is out of reach. On a
+  // touch screen (whose pixels are small) it takes all the room the controls leave ----
   const kMargin = 16;
 
   function fitPlayArea() {
     const ratio = window.devicePixelRatio || 1;
-    const controls = Zentrix.touchRoom ? Zentrix.touchRoom() : { width: 0, height: 0 };
-    const roomX = window.innerWidth - kMargin - 6 - controls.width;
-    const roomY = window.innerHeight - menubar.offsetHeight - kMargin - 6 - controls.height;
-    const fits = Math.min((roomX * ratio) / kWidth, (roomY * ratio) / kHeight);
-    let width;
-    let height;
-    if (fits >= 1) {
-      const factor = Math.floor(fits);
-      width = (kWidth * factor) / ratio;
-      height = (kHeight * factor) / ratio;
-    } else {
-      const scale = Math.max(0.1, fits) / ratio;
-      width = Math.floor(kWidth * scale);
-      height = Math.floor(kHeight * scale);
-    }
-    canvas.classList.toggle('shrunk', fits < 1);
-    canvas.style.width = width + 'px';
-    canvas.style.height = height + 'px';
+    const controls = Zentrix.touchRoom ? Zentrix.touchRoom() : { width: 0, height: 0, fill: false };
+    const roomX = document.documentElement.clientWidth - kMargin - 6 - controls.width;
+    const bar = controls.fill ? 0 : $('page-bar').offsetHeight;
+    const roomY = document.documentElement.clientHeight - menubar.offsetHeight - kMargin - 6 -
+      controls.height - bar;
+    // How many device pixels each of the game's pixels may take.
+    const fits = Math.max(0.1, Math.min((roomX * ratio) / kWidth, (roomY * ratio) / kHeight));
+    const scale = fits >= 1 && !controls.fill ? Math.floor(fits) : fits;
+    canvas.classList.toggle('shrunk', scale < 2 && scale !== Math.floor(scale));
+    canvas.style.width = Math.floor((kWidth * scale) / ratio) + 'px';
+    canvas.style.height = Math.floor((kHeight * scale) / ratio) + 'px';
   }
   window.addEventListener('resize', fitPlayArea);
 
@@ -383,7 +376,7 @@ var Module = (function () {
     });
     // The pointer moved onto it: a menu that opens under a still pointer keeps the keyboard's.
     button.addEventListener('pointermove', (event) => {
-      if (event.movementX !== 0 || event.movementY !== 0) button.focus({ preventScroll: true });
+      if (pointerMoved(event)) button.focus({ preventScroll: true });
     });
     button.addEventListener('keydown', (event) => {
       const items = menu.items;
@@ -417,6 +410,16 @@ var Module = (function () {
       event.preventDefault();
       event.stopPropagation();
     });
+  }
+
+  // Where the pointer was at its last move: a browser also sends a move when a menu appears
+  // under a pointer at rest, and that one is no choice of an item.
+  let pointerAt = null;
+  window.addEventListener('pointermove', (event) => {
+    pointerAt = [event.clientX, event.clientY];
+  });
+  function pointerMoved(event) {
+    return pointerAt === null || pointerAt[0] !== event.clientX || pointerAt[1] !== event.clientY;
   }
 
   function menuSeparator() {
@@ -705,6 +708,7 @@ var Module = (function () {
         'but its table is lost when the page closes. A browser window that is not private, ' +
         'with site data allowed, keeps it.';
       notice.hidden = false;
+      fitPlayArea();
     });
   }
 

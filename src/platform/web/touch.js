@@ -36,9 +36,12 @@ window.Zentrix = window.Zentrix || {};
 
   // The room the controls take beside (landscape) or below (portrait) the play area.
   Zentrix.touchRoom = () => {
-    if (!shown()) return { width: 0, height: 0 };
-    return portrait() ? { width: 0, height: Math.min(240, move.offsetHeight + 24 || 200) }
-                      : { width: 2 * ((act.offsetWidth || 150) + 16), height: 0 };
+    if (!shown()) return { width: 0, height: 0, fill: false };
+    const gap = 16;
+    const below = Math.max(move.offsetHeight, act.offsetHeight) || 180;
+    const beside = Math.max(move.offsetWidth, act.offsetWidth) || 150;
+    return portrait() ? { width: 0, height: below + gap, fill: true }
+                      : { width: 2 * (beside + gap), height: 0, fill: true };
   };
 
   function layout() {
