@@ -20,6 +20,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import web_page  # noqa: E402
 from web_play import (choose, js, key, open_box, started, step, table, tap,  # noqa: E402
                       wait)
+from web_play import shot_check as run_shot_check  # noqa: E402
 from web_page import CLIENT_H, CLIENT_W  # noqa: E402
 
 site, shot_check, assets = (os.path.abspath(a) for a in sys.argv[1:4])
@@ -34,10 +35,8 @@ def title_shown(driver):
     window = driver.find_element(By.ID, "window")
     shot = os.path.join(work, "title.bmp")
     web_page.write_bmp(shot, *web_page.png_rows(window.screenshot_as_png))
-    import subprocess
-    run = subprocess.run([shot_check, "title", shot, os.path.join(assets, "title.bmp"),
-                          str(CLIENT_W), str(CLIENT_H)], capture_output=True, text=True)
-    return run.returncode == 0
+    return run_shot_check(shot_check, "title", shot, os.path.join(assets, "title.bmp"),
+                          str(CLIENT_W), str(CLIENT_H)) is not None
 
 
 def start_game(driver):

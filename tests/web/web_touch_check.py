@@ -2,7 +2,8 @@
 """The browser's page on a phone held sideways (844x390, mobile, touch) and with a gamepad, in
 Debian's Chromium, headless: the touch controls show beside the play area; a finger on attack
 starts the game and, held (a second finger choosing missiles), fires until the score rises; a
-drag on the pad moves the ship. A gamepad (navigator.getGamepads stubbed) starts, moves and fires.
+drag on the pad moves the ship; held upright the controls stand below the play area; the
+menus and a box work by touch. A gamepad (navigator.getGamepads stubbed) starts, moves and fires.
 
 Usage: web_touch_check.py SITE_DIR SHOT_CHECK ASSETS_DIR [WORK_DIR]
 """
@@ -16,7 +17,8 @@ from selenium.webdriver.common.by import By
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import web_page  # noqa: E402
-from web_play import canvas_is, in_play, js, ship_at, started, step, title_up, wait  # noqa: E402
+from web_play import (canvas_is, in_play, js, open_box, ship_at, started, step,  # noqa: E402
+                      title_up, wait)
 
 site, shot_check, assets = (os.path.abspath(a) for a in sys.argv[1:4])
 work = tempfile.mkdtemp(prefix="web-touch-", dir=sys.argv[4] if len(sys.argv) > 4 else None)
@@ -92,6 +94,41 @@ def by_touch(driver, url):
     web_page.page_bmp(driver, os.path.join(work, "phone.bmp"))
 
 
+def tap_on(driver, element):
+    x, y, _, _ = centre(driver, element)
+    touch(driver, "touchStart", {1: (x, y)})
+    touch(driver, "touchEnd", {})
+
+
+def menus_by_touch(driver):
+    step("the menus and a box by touch")
+    tap_on(driver, driver.find_element(By.ID, "menu-help"))
+    item = wait("the Help menu", lambda: next(
+        (b for b in driver.find_elements(By.CSS_SELECTOR, "#menu-help + ul button")
+         if b.is_displayed() and b.text == "Controls"), None), 10)
+    tap_on(driver, item)
+    box = wait("the Controls box", lambda: open_box(driver), 10)
+    tap_on(driver, box.find_element(By.CLASS_NAME, "box-ok"))
+    wait("the box to close", lambda: open_box(driver) is None, 10)
+
+
+def upright(driver, url):
+    step("the phone upright: the controls below the play area, all on the screen")
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": 390, "height": 844, "deviceScaleFactor": 3, "mobile": True})
+    driver.get(url)
+    started(driver)
+    cx, cy, cw, ch = centre(driver, driver.find_element(By.ID, "screen"))
+    assert cw >= 300, "the play area is only %d px wide" % cw
+    for name in ("touch-pad", "touch-act"):
+        x, y, w, h = centre(driver, driver.find_element(By.ID, name))
+        assert x + w / 2 <= 390 and y + h / 2 <= 844 and x - w / 2 >= 0, \
+            "%s lies outside the screen" % name
+        assert y - h / 2 >= cy + ch / 2, "%s is not below the play area" % name
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": 844, "height": 390, "deviceScaleFactor": 3, "mobile": True})
+
+
 def by_gamepad(driver, url):
     step("a gamepad: A starts the game, the stick moves the ship, A held fires")
     driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PAD_STUB})
@@ -115,6 +152,8 @@ def main():
     with web_page.served(site) as url, web_page.chromium() as driver:
         phone(driver)
         by_touch(driver, url)
+        upright(driver, url)
+        menus_by_touch(driver)
         by_gamepad(driver, url)
     shutil.rmtree(work, ignore_errors=True)
     print("web_touch_check: passed")

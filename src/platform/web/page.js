@@ -255,7 +255,7 @@ var Module = (function () {
     const ratio = window.devicePixelRatio || 1;
     const controls = Zentrix.touchRoom ? Zentrix.touchRoom() : { width: 0, height: 0, fill: false };
     const roomX = document.documentElement.clientWidth - kMargin - 6 - controls.width;
-    const bar = controls.fill ? 0 : $('page-bar').offsetHeight;
+    const bar = $('page-bar').offsetHeight;
     const roomY = document.documentElement.clientHeight - menubar.offsetHeight - kMargin - 6 -
       controls.height - bar;
     // How many device pixels each of the game's pixels may take.
@@ -704,9 +704,8 @@ var Module = (function () {
     Zentrix.storage.open(Module.FS, kFolder);
     Zentrix.storage.onRefusal((reason) => {
       const notice = $('notice');
-      notice.textContent = 'High scores will not be kept: ' + reason + '. The game plays, ' +
-        'but its table is lost when the page closes. A browser window that is not private, ' +
-        'with site data allowed, keeps it.';
+      notice.textContent = 'High scores will not be kept: ' + reason + '. The game plays; ' +
+        'a browser window that is not private, with site data allowed, keeps the table.';
       notice.hidden = false;
       fitPlayArea();
     });

@@ -50,6 +50,10 @@ window.Zentrix = window.Zentrix || {};
     act.hidden = !on;
     document.body.classList.toggle('touch-play', on);
     document.body.classList.toggle('portrait', portrait());
+    // The full-screen button stands with the controls, where it takes no room from the play area.
+    const fullScreen = $('full-screen');
+    const home = on ? act : $('page-bar');
+    if (fullScreen.parentElement !== home) home.append(fullScreen);
     page().fitPlayArea();
   }
 
