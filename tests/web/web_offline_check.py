@@ -26,7 +26,11 @@ def main():
             step("the first visit: the manifest, and the service worker keeps the files")
             manifest = json.loads(urllib.request.urlopen(url + "zentrix.webmanifest").read())
             assert manifest["name"] == "Zentrix!" and manifest["orientation"] == "landscape"
-            assert manifest["icons"], "the manifest has no icons"
+            sizes = [icon["sizes"] for icon in manifest["icons"]]
+            assert "512x512" in sizes and "192x192" in sizes, "the manifest's icons: %s" % sizes
+            for icon in manifest["icons"]:
+                picture = urllib.request.urlopen(url + icon["src"]).read()
+                assert picture[:8] == b"\x89PNG\r\n\x1a\n", "%s is no PNG" % icon["src"]
             driver.get(url)
             started(driver)
             wait("the service worker active", lambda: js(

@@ -1,7 +1,7 @@
 // Draws every picture of the game and writes them as BMP files into the given folder; with a
-// second folder, also the desktop icon there: PNG files at the sizes a Linux desktop asks for,
-// and zentrix.ico with the sizes Windows shows (16, 32, 48 and 256 pixels) for the Windows
-// program's resources.
+// second folder, also the game's icon there: PNG files at the sizes a Linux desktop and a
+// browser's web app ask for, and zentrix.ico with the sizes Windows shows (16, 32, 48 and 256
+// pixels) for the Windows program's resources.
 //
 //   make_assets <folder> [<icon folder>]
 
@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     ok &= Write(folder, "freelb.bmp", art::DrawFreeLimitBreak());
     ok &= Write(folder, "shields.bmp", art::DrawShields());
     if (argc == 3) {
-        for (int size : {48, 64, 128}) ok &= WriteIcon(argv[2], size);
+        for (int size : {48, 64, 128, 192, 512}) ok &= WriteIcon(argv[2], size);
         ok &= WriteWindowsIcon(argv[2]);
     }
     return ok ? 0 : 1;

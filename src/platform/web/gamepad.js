@@ -64,5 +64,10 @@ Zentrix.gamepads = (function () {
     }
   }
 
+  // The page let go of every key while hidden: each pad's keys are pressed afresh at the next poll.
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState !== 'visible') held.clear();
+  });
+
   return { poll };
 })();

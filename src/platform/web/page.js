@@ -239,6 +239,16 @@ var Module = (function () {
     releaseKey(holder, vk);
   }
 
+  // A hidden page hears of no finger lifted: every control lets go (a pad still pressed holds
+  // its keys again at the next poll, a finger at its next touch).
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'visible') return;
+    for (const name of [...repeats.keys()]) {
+      const at = name.lastIndexOf(':');
+      letGoKey(name.slice(0, at), Number(name.slice(at + 1)));
+    }
+  });
+
   // The keyboard back to the game's window, or to the open box on top.
   function focusGame() {
     const box = [...boxes.values()].pop();

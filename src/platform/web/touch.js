@@ -126,9 +126,11 @@ window.Zentrix = window.Zentrix || {};
   }
 
   // ---- The buttons: each finger on one holds its key until it lifts ----
+  const buttonFingers = new Map(); // button -> the pointer ids on it
   for (const button of act.querySelectorAll('.touch-key')) {
     const key = Number(button.dataset.key);
     const fingers = new Set();
+    buttonFingers.set(button, fingers);
     const holder = 'touch-' + key;
     button.addEventListener('pointerdown', (event) => {
       event.preventDefault();
@@ -149,6 +151,17 @@ window.Zentrix = window.Zentrix || {};
     button.addEventListener('contextmenu', (event) => event.preventDefault());
   }
   pad.addEventListener('contextmenu', (event) => event.preventDefault());
+
+  // The page let go of every key while hidden (page.js): a finger still on the pad holds its
+  // keys again as it moves, and no button shows held.
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'visible') return;
+    for (const finger of padFingers.values()) finger.held = new Set();
+    for (const [button, fingers] of buttonFingers) {
+      fingers.clear();
+      button.classList.remove('held');
+    }
+  });
 
   coarse.addEventListener('change', layout);
   window.addEventListener('resize', layout);
