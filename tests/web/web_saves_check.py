@@ -1,8 +1,9 @@
 #!/usr/bin/python3
 """Two tabs of one browser profile each play a game to its end with G held, in Debian's Chromium,
-headless: in the first, the name dialog stays open through Escape three times, F10 and Alt, then
-takes "ace" and the title screen follows; the second enters "bbb" and its save keeps the first
-tab's entry; after a reload High Scores lists both.
+headless: in the first, the name dialog stays open through Escape three times, F10 and Alt, and
+whatever closes a dialog (close(), requestClose()), then takes "ace" and the title screen
+follows; the second enters "bbb" and its save keeps the first tab's entry; after a reload High
+Scores lists both.
 
 Usage: web_saves_check.py SITE_DIR SHOT_CHECK ASSETS_DIR [WORK_DIR]
 """
@@ -81,6 +82,11 @@ def main():
             time.sleep(0.2)
             assert dialog_open(driver), "the name dialog closed after %s" % name
         assert js(driver, "return document.getElementById('name-dialog').open;")
+        # Whatever closes a dialog in a browser: it opens again while the game waits for a name.
+        for closing in ("close()", "requestClose && d.requestClose()"):
+            js(driver, "const d = document.getElementById('name-dialog'); d.%s;" % closing)
+            time.sleep(0.2)
+            assert dialog_open(driver), "the name dialog stayed closed after %s" % closing
         box = driver.find_element(By.ID, "name-box")
         assert js(driver, "return document.activeElement.id;") == "name-box", \
             "the name box lost the keyboard"

@@ -51,6 +51,11 @@ def phone(driver):
                            {"enabled": True, "maxTouchPoints": 5})
 
 
+def moved_right(driver, start):
+    now = ship_at(driver, tools, work)
+    return now is not None and now[0] > start[0] + 20
+
+
 def scored(driver):
     return canvas_is(driver, tools, "combat", "alien.bmp", work)
 
@@ -88,8 +93,7 @@ def by_touch(driver, url):
     touch(driver, "touchStart", {1: attack[:2], 3: (px, py)})
     touch(driver, "touchMove", {1: attack[:2], 3: (px + pw * 0.3, py)})
     touch(driver, "touchMove", {1: attack[:2], 3: (px + pw * 0.45, py + 2)})
-    wait("the ship to move right", lambda: (ship_at(driver, tools, work) or start)[0] > start[0] + 20,
-         10, 0.2)
+    wait("the ship to move right", lambda: moved_right(driver, start), 10, 0.2)
     touch(driver, "touchEnd", {})
     web_page.page_bmp(driver, os.path.join(work, "phone.bmp"))
 
@@ -139,8 +143,7 @@ def by_gamepad(driver, url):
     wait("play", lambda: in_play(driver), 20)
     start = wait("the ship", lambda: ship_at(driver, tools, work), 10)
     js(driver, "zxPad.axes[0] = 1;")
-    wait("the ship to move right", lambda: (ship_at(driver, tools, work) or start)[0] > start[0] + 20,
-         10, 0.2)
+    wait("the ship to move right", lambda: moved_right(driver, start), 10, 0.2)
     js(driver, "zxPad.axes[0] = 0; zxPad.buttons[0] = { pressed: true, touched: true, value: 1 };")
     wait("a score", lambda: scored(driver), 60, 0.3)
     js(driver, "zxPad.connected = false;")

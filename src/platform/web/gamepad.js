@@ -17,7 +17,9 @@ Zentrix.gamepads = (function () {
   const S = 0x53;
   const D = 0x44;
   // The standard mapping's buttons: A, B, X, Y, the shoulders and triggers, the d-pad.
-  const buttonKeys = { 0: G, 1: J, 2: H, 3: CTRL, 4: CTRL, 5: G, 6: J, 7: G, 12: W, 13: S, 14: A, 15: D };
+  const buttonKeys = {
+    0: G, 1: J, 2: H, 3: CTRL, 4: CTRL, 5: G, 6: J, 7: G, 12: W, 13: S, 14: A, 15: D,
+  };
   const kStick = 0.5; // how far the stick leans before it moves the ship
 
   const held = new Map(); // pad index -> the keys it holds now
