@@ -3,7 +3,8 @@
 headless: in the first, the name dialog stays open through Escape three times, F10 and Alt, and
 whatever closes a dialog (close(), requestClose()), then takes "ace" and the title screen
 follows; the second enters "bbb" and its save keeps the first tab's entry; after a reload High
-Scores lists both.
+Scores lists both. A turn at the folder in one tab holds off the other's; a write the browser
+refuses ends its turn false and leaves the kept table as it was.
 
 Usage: web_saves_check.py SITE_DIR SHOT_CHECK ASSETS_DIR [WORK_DIR]
 """
@@ -43,6 +44,44 @@ def title_shown(driver):
 def start_game(driver):
     driver.find_element(By.ID, "screen").click()
     key(driver, "keyDown", "g")
+
+
+def turns_across_tabs(driver, first, second):
+    step("a turn at the folder in one tab holds off the other tab's until it ends")
+    driver.switch_to.window(first)
+    js(driver, "window.zxTurn = 'waiting'; Module.zentrixPage.beginTurn()"
+               "  .then(() => { window.zxTurn = 'begun'; });")
+    wait("the first tab's turn", lambda: js(driver, "return window.zxTurn;") == "begun", 10)
+    driver.switch_to.window(second)
+    js(driver, "window.zxTurn = 'waiting'; Module.zentrixPage.beginTurn()"
+               "  .then(() => { window.zxTurn = 'begun'; });")
+    time.sleep(1)
+    assert js(driver, "return window.zxTurn;") == "waiting", "two tabs had their turns at once"
+    driver.switch_to.window(first)
+    js(driver, "Module.zentrixPage.endTurn(false);")
+    driver.switch_to.window(second)
+    wait("the second tab's turn", lambda: js(driver, "return window.zxTurn;") == "begun", 10)
+    js(driver, "Module.zentrixPage.endTurn(false);")
+
+
+def refused_write(driver):
+    step("a write the browser refuses ends the turn false; the kept table stays as it was")
+    before = bytes(table(driver))
+    result = driver.execute_async_script(
+        "const done = arguments[arguments.length - 1]; const page = Module.zentrixPage;"
+        "const put = IDBObjectStore.prototype.put;"
+        "IDBObjectStore.prototype.put = function () {"
+        "  throw new DOMException('full', 'QuotaExceededError'); };"
+        "(async () => {"
+        "  await page.beginTurn(); Module.FS.writeFile('scores.dat', 'XYZ\\r\\n1');"
+        "  const kept = await page.endTurn(true);"
+        "  IDBObjectStore.prototype.put = put;"
+        "  await page.beginTurn(); const after = Array.from(Module.FS.readFile('scores.dat'));"
+        "  await page.endTurn(false); done([kept, after]);"
+        "})();")
+    kept, after = result
+    assert kept is False, "a refused write was reported kept"
+    assert bytes(after) == before, "the table after a refused write: %r" % bytes(after)
 
 
 def main():
@@ -118,6 +157,8 @@ def main():
         text = shown.find_element(By.CLASS_NAME, "box-text").get_attribute("textContent")
         assert re.search(r"^\d\. ACE", text, re.M) and re.search(r"^\d\. BBB", text, re.M), \
             "High Scores shows %r" % text
+        turns_across_tabs(driver, first, second)
+        refused_write(driver)
     shutil.rmtree(work, ignore_errors=True)
     print("web_saves_check: passed")
 

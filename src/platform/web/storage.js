@@ -184,15 +184,15 @@ Zentrix.storage = (function () {
     }
   }
 
-  // Resolves true when what the game wrote is kept (or it wrote nothing), false when not.
+  // Resolves true when what the game wrote is kept (or it wrote nothing), false when the browser
+  // refused to keep it. A browser that keeps nothing for the page was said so on the page from
+  // the start (onRefusal): the table then lives as long as the page, and a save into it lands.
   async function endTurn(written) {
     let kept = true;
     try {
       if (written) {
         const db = await database;
-        if (!db) {
-          kept = false;
-        } else {
+        if (db) {
           try {
             await store(db);
           } catch (error) {
