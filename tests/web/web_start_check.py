@@ -27,7 +27,8 @@ tools = {"shot_check": shot_check, "assets": assets}
 
 
 class Careless(web_page.Quiet):
-    """A server that sends the .wasm as plain bytes and counts what it is asked for."""
+    """A server that sends the .wasm as plain bytes and counts the files it sends whole (not a
+    check that the browser's copy is current)."""
     requests = {}
     missing = set()
     lock = threading.Lock()
@@ -38,13 +39,16 @@ class Careless(web_page.Quiet):
         return super().guess_type(path)
 
     def do_GET(self):
-        name = self.path.split("?")[0].lstrip("/")
-        with self.lock:
-            Careless.requests[name] = Careless.requests.get(name, 0) + 1
-        if name in Careless.missing:
+        if self.path.split("?")[0].lstrip("/") in Careless.missing:
             self.send_error(404)
             return
         super().do_GET()
+
+    def copyfile(self, source, destination):
+        name = self.path.split("?")[0].lstrip("/")
+        with self.lock:
+            Careless.requests[name] = Careless.requests.get(name, 0) + 1
+        super().copyfile(source, destination)
 
 
 @contextlib.contextmanager
@@ -79,11 +83,14 @@ def main():
 
         # Each case on a server of its own (an origin of its own): what the service worker kept
         # of one never stands in for a file missing on another.
-        step("the .wasm sent as application/octet-stream: fetched once, and the game starts")
+        step("the .wasm sent as application/octet-stream: sent once, and the game starts")
         with careless(site) as url:
             Careless.requests.clear()
             driver.get(url)
             started(driver)
+            # The service worker has kept the files (checking the browser's copies with the server).
+            wait("the files kept", lambda: driver.execute_script(
+                "return navigator.serviceWorker.ready.then((r) => r.active !== null);"), 30, 0.3)
             assert Careless.requests.get("zentrix.wasm") == 1, \
                 "zentrix.wasm was fetched %s times" % Careless.requests.get("zentrix.wasm")
 

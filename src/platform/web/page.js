@@ -1,6 +1,7 @@
 // The page side of the browser host (web_host.cpp calls it as Module.zentrixPage): the menu bar,
-// the play area's canvas, the boxes and the name dialog, the keyboard turned into the game's
-// messages and key state, and the current folder whose high-score table the browser keeps.
+// the play area's canvas, the boxes and the name dialog, and the one key path into the game's
+// messages and key state that the keyboard (keyboard.js), the touch controls (touch.js) and the
+// gamepads (gamepad.js) take. The player's folder is storage.js's.
 'use strict';
 
 window.Zentrix = window.Zentrix || {};
@@ -43,27 +44,12 @@ var Module = (function () {
     wake();
   }
 
-  // ---- Keys: KeyboardEvent.code to the game's virtual-key codes (the Windows values) ----
-  const namedKeys = {
-    ControlLeft: 17, ControlRight: 17, ShiftLeft: 0x10, ShiftRight: 0x10,
-    Backspace: 0x08, Enter: 0x0d, NumpadEnter: 0x0d, Escape: 0x1b, Space: 0x20,
-    ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28,
-  };
-
-  // The key's place on the keyboard counts, not what it types: Shift, Caps Lock and the layout's
-  // letters change nothing, as with the Windows codes. 0 for a key the game has no code for.
-  function virtualKeyOf(code) {
-    if (/^Key[A-Z]$/.test(code)) return code.charCodeAt(3);
-    if (/^Digit[0-9]$/.test(code)) return code.charCodeAt(5);
-    return namedKeys[code] || 0;
-  }
-
+  // ---- The one key path: the keyboard (keyboard.js), the touch controls and the gamepads ----
   // Each of the game's keys: who holds it down now (the keyboard, a finger on a touch control, a
   // gamepad's button), whether it was pressed since the game last asked, and whether the game
   // was told of its press (a key-up then follows). The state is the system's, as GetAsyncKeyState
   // reads it: a key held under an open box is down for the title screen behind it.
   const keys = new Map();
-  const heldCodes = new Set(); // every key down now, the game's or not, by KeyboardEvent.code
 
   function keyRecord(vk) {
     let record = keys.get(vk);
@@ -140,71 +126,10 @@ var Module = (function () {
     return !ended && !nameDialogOpen;
   }
 
-  let altAlone = false;
-
-  // The name dialog is left only by a name: the keys a browser gives to closing a dialog
-  // (Escape) or to its own menus (F10, Alt) do nothing while it is open.
-  window.addEventListener('keydown', (event) => {
-    if (!nameDialogOpen) return;
-    if (event.key === 'Escape' || event.code === 'F10' || event.key === 'Alt') {
-      event.preventDefault();
-    }
-  }, true);
-
-  window.addEventListener('keydown', (event) => {
-    heldCodes.add(event.code);
-    if (event.code === 'AltLeft' || event.code === 'AltRight') {
-      altAlone = !event.repeat || altAlone;
-      if (gameHasKeyboard(event)) event.preventDefault();
-      return;
-    }
-    altAlone = false;
-    if (event.code === 'F10' && !event.repeat && !ended && !nameDialogOpen) {
-      // The menu bar takes the keyboard, as F10 does on Windows.
-      event.preventDefault();
-      focusMenubar();
-      return;
-    }
-    const vk = virtualKeyOf(event.code);
-    if (vk === 0) return;
-    if (!gameHasKeyboard(event)) {
-      if (stateOnly()) pressKey('keyboard', vk, false);
-      return;
-    }
-    event.preventDefault();
-    // Auto-repeat arrives as repeated key downs, as on the other hosts.
-    pressKey('keyboard', vk, true);
-  });
-
-  window.addEventListener('keyup', (event) => {
-    heldCodes.delete(event.code);
-    heldAtNameOpen.delete(event.code);
-    if (event.code === 'AltLeft' || event.code === 'AltRight') {
-      // Alt pressed and released alone takes the menu bar.
-      if (altAlone && !ended && !nameDialogOpen && !menuOpen) {
-        event.preventDefault();
-        focusMenubar();
-      }
-      altAlone = false;
-      return;
-    }
-    const vk = virtualKeyOf(event.code);
-    if (vk === 0) return;
-    if (gameHasKeyboard(event)) event.preventDefault();
-    releaseKey('keyboard', vk);
-  });
-
-  // Another tab, another window: the keys held go up for the game.
-  // Their key-ups may never come, so from here every key starts afresh.
-  function forgetKeyboard() {
-    heldCodes.clear();
-    heldAtNameOpen.clear();
-    for (const vk of [...keys.keys()]) releaseKey('keyboard', vk);
+  // Every key a holder holds goes up (the keyboard's, when the page loses the keyboard).
+  function releaseHolder(holder) {
+    for (const vk of [...keys.keys()]) releaseKey(holder, vk);
   }
-  window.addEventListener('blur', forgetKeyboard);
-  document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState !== 'visible') forgetKeyboard();
-  });
 
   function keyState(vk) {
     const record = keys.get(vk);
@@ -621,6 +546,13 @@ var Module = (function () {
 
   let acceptedName = '';
   let heldAtNameOpen = new Set();
+  // A key held when the dialog opened is forgotten when released, or when the page loses the
+  // keyboard (its release may never come).
+  window.addEventListener('keyup', (event) => heldAtNameOpen.delete(event.code));
+  window.addEventListener('blur', () => heldAtNameOpen.clear());
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState !== 'visible') heldAtNameOpen.clear();
+  });
   let enterWaiter = null;
 
   nameBox.addEventListener('input', () => {
@@ -688,7 +620,7 @@ var Module = (function () {
   function openNameDialog() {
     releaseHeldKeys();
     closeMenu(false);
-    heldAtNameOpen = new Set(heldCodes);
+    heldAtNameOpen = Zentrix.keyboard ? Zentrix.keyboard.heldNow() : new Set();
     acceptedName = '';
     nameBox.value = '';
     nameDialogOpen = true;
@@ -759,7 +691,9 @@ var Module = (function () {
       held, whileHeld, keyState, hidePointer, present,
       openBox, boxOpen: (number) => boxes.has(number), nextEvent,
       openNameDialog, nameEntered, closeNameDialog, fitPlayArea, pressKey, releaseKey,
-      holdKey, letGoKey,
+      holdKey, letGoKey, releaseHolder, gameHasKeyboard, stateOnly, focusMenubar,
+      nameDialogOpen: () => nameDialogOpen, ended: () => ended,
+      menuBarMayTake: () => !ended && !nameDialogOpen && !menuOpen,
       beginTurn: Zentrix.storage.beginTurn, endTurn: Zentrix.storage.endTurn,
       // For the checks and the measurements.
       presentTimes: () => {
