@@ -130,13 +130,14 @@ assets:
 	$(TESTBUILD)/tools/make_assets/make_assets assets packaging/icons
 
 # Redraws the pictures of README.md: the game played headless with a fixed seed, and the page in
-# headless Chromium (docs/web.png).
+# headless Chromium (docs/web.png, and on a phone docs/web-phone*.png).
 screenshots:
 	@bash scripts/install-deps.sh bench
 	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) -j $(JOBS) screenshots
 	$(TESTBUILD)/tools/screenshots/screenshots assets docs
 	@$(MAKE) --no-print-directory web
 	/usr/bin/python3 tools/screenshots/web_screenshot.py $(WEBSITE) docs/web.png
+	/usr/bin/python3 tools/screenshots/web_phone_screenshots.py $(WEBSITE) docs
 
 # Regenerates the hand-made seeds of the BMP fuzz target.
 fuzz-seeds:

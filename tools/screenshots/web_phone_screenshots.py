@@ -1,16 +1,17 @@
 #!/usr/bin/python3
-"""Pictures of the browser's page on a phone for README.md, made by hand (never by make test):
-docs/web-phone.png held sideways (844x390) and docs/web-phone-portrait.png upright (390x844),
-in Debian's Chromium, headless, with touch emulated.
+"""docs/web-phone.png and docs/web-phone-portrait.png: the browser's page on a phone, held
+sideways (844x390) and upright (390x844), with its touch controls, in Debian's Chromium,
+headless, with touch emulated (`make screenshots`, never `make test`).
 
-Usage: web-phone-shots.py SITE_DIR DOCS_DIR
+Usage: web_phone_screenshots.py SITE_DIR DOCS_DIR
 """
 
 import os
 import sys
 import time
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "tests",
+                                "web"))
 import web_page  # noqa: E402
 from web_play import started  # noqa: E402
 
