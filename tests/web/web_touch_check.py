@@ -12,6 +12,7 @@ import os
 import shutil
 import sys
 import tempfile
+import time
 
 from selenium.webdriver.common.by import By
 
@@ -116,6 +117,27 @@ def menus_by_touch(driver):
     wait("the box to close", lambda: open_box(driver) is None, 10)
 
 
+def chord_by_two_fingers(driver):
+    step("a finger on 2, then one on 1: only the last repeats, as a keyboard's last key does")
+    js(driver, "window.zxDowns = []; const page = Module.zentrixPage;"
+               "const take = page.takeMessage; page.takeMessage = () => { const m = take();"
+               "  if (m && m[0] === 2) zxDowns.push(m[1]); return m; };")
+    two = centre(driver, driver.find_element(By.CSS_SELECTOR, ".touch-key[data-key='50']"))
+    one = centre(driver, driver.find_element(By.CSS_SELECTOR, ".touch-key[data-key='49']"))
+    touch(driver, "touchStart", {1: two[:2]})
+    time.sleep(0.8)
+    touch(driver, "touchStart", {1: two[:2], 2: one[:2]})
+    js(driver, "window.zxAt = zxDowns.length;")
+    time.sleep(1.2)
+    downs = js(driver, "return zxDowns;")
+    at = js(driver, "return zxAt;")
+    touch(driver, "touchEnd", {})
+    assert 0x32 in downs[:at] and downs[:at].count(0x32) > 1, "2 did not repeat: %s" % downs
+    later = downs[at:]
+    assert later.count(0x31) > 5 and 0x32 not in later, \
+        "after the second finger the keys went down as %s" % later
+
+
 def upright(driver, url):
     step("the phone upright: the controls below the play area, all on the screen")
     driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
@@ -156,6 +178,7 @@ def main():
         phone(driver)
         by_touch(driver, url)
         upright(driver, url)
+        chord_by_two_fingers(driver)
         menus_by_touch(driver)
         by_gamepad(driver, url)
     shutil.rmtree(work, ignore_errors=True)

@@ -140,27 +140,43 @@ var Module = (function () {
   }
 
   // The touch controls and the gamepads hold keys as the keyboard does, and repeat them while
-  // held as a keyboard repeats a held key, so the game sees one path for every way to play.
+  // held as a keyboard repeats a held key, so the game sees one path for every way to play. Of
+  // the number keys only the last pressed repeats, as a keyboard repeats only its last key: the
+  // repeats of the first of two held would choose its own weapon over the combination.
   const kRepeatDelay = 500;
   const kRepeatPeriod = 33;
-  const repeats = new Map(); // holder + key -> its timer
+  // holder + key -> its repeat's timer, or null once it stopped repeating
+  const heldControls = new Map();
+
+  function isNumberKey(vk) {
+    return vk >= 0x31 && vk <= 0x34;
+  }
 
   function holdKey(holder, vk) {
     const name = holder + ':' + vk;
-    if (repeats.has(name)) return;
+    if (heldControls.has(name)) return;
+    if (isNumberKey(vk)) {
+      for (const [other, timer] of heldControls) {
+        if (timer === null || !isNumberKey(Number(other.slice(other.lastIndexOf(':') + 1)))) {
+          continue;
+        }
+        clearTimeout(timer);
+        heldControls.set(other, null);
+      }
+    }
     pressKey(holder, vk, gameTakesKeys());
     const repeat = () => {
       pressKey(holder, vk, gameTakesKeys());
-      repeats.set(name, setTimeout(repeat, kRepeatPeriod));
+      heldControls.set(name, setTimeout(repeat, kRepeatPeriod));
     };
-    repeats.set(name, setTimeout(repeat, kRepeatDelay));
+    heldControls.set(name, setTimeout(repeat, kRepeatDelay));
   }
 
   function letGoKey(holder, vk) {
     const name = holder + ':' + vk;
-    if (!repeats.has(name)) return;
-    clearTimeout(repeats.get(name));
-    repeats.delete(name);
+    if (!heldControls.has(name)) return;
+    clearTimeout(heldControls.get(name));
+    heldControls.delete(name);
     releaseKey(holder, vk);
   }
 
@@ -168,7 +184,7 @@ var Module = (function () {
   // its keys again at the next poll, a finger at its next touch).
   document.addEventListener('visibilitychange', () => {
     if (document.visibilityState === 'visible') return;
-    for (const name of [...repeats.keys()]) {
+    for (const name of [...heldControls.keys()]) {
       const at = name.lastIndexOf(':');
       letGoKey(name.slice(0, at), Number(name.slice(at + 1)));
     }
