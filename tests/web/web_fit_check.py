@@ -61,9 +61,9 @@ def small_window(driver):
 
 def g_under_box(driver):
     step("G held under an open box reaches the title screen, as on Windows")
+    wait("the title screen to begin from", lambda: title_up(driver), 10)
     driver.find_element(By.ID, "screen").click()
     key(driver, "keyDown", "g")
-    assert title_up(driver), "no title screen to begin from"
     wait("play", lambda: in_play(driver), 20)
     key(driver, "keyUp", "g")
     choose(driver, "menu-help", "Controls")

@@ -2,8 +2,9 @@
 """The browser's page on a phone held sideways (844x390, mobile, touch) and with a gamepad, in
 Debian's Chromium, headless: the touch controls show beside the play area; a finger on attack
 starts the game and, held (a second finger choosing missiles), fires until the score rises; a
-drag on the pad moves the ship; held upright the controls stand below the play area; the
-menus and a box work by touch. A gamepad (navigator.getGamepads stubbed) starts, moves and fires.
+drag on the pad moves the ship; held upright the controls stand below the play area; with a
+finger on 2 and then one on 1 only 1 repeats (a chord stays a chord); the menus and a box work
+by touch. A gamepad (navigator.getGamepads stubbed) starts, moves and fires.
 
 Usage: web_touch_check.py SITE_DIR SHOT_CHECK ASSETS_DIR [WORK_DIR]
 """
@@ -81,7 +82,7 @@ def by_touch(driver, url):
     step("a finger on attack starts the game; held, with missiles chosen, it fires until a score")
     attack = centre(driver, driver.find_element(By.CSS_SELECTOR, ".touch-key.attack"))
     four = centre(driver, driver.find_element(By.CSS_SELECTOR, ".touch-key[data-key='52']"))
-    assert title_up(driver)
+    wait("the title screen", lambda: title_up(driver), 10)
     touch(driver, "touchStart", {1: attack[:2]})
     wait("play", lambda: in_play(driver), 20)
     touch(driver, "touchStart", {1: attack[:2], 2: four[:2]})
@@ -160,7 +161,7 @@ def by_gamepad(driver, url):
     driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {"source": PAD_STUB})
     driver.get(url)
     started(driver)
-    assert title_up(driver)
+    wait("the title screen", lambda: title_up(driver), 10)
     js(driver, "zxPad.buttons[0] = { pressed: true, touched: true, value: 1 };")
     wait("play", lambda: in_play(driver), 20)
     start = wait("the ship", lambda: ship_at(driver, tools, work), 10)
