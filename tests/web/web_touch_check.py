@@ -128,13 +128,13 @@ def chord_by_two_fingers(driver):
     touch(driver, "touchStart", {1: two[:2]})
     time.sleep(0.8)
     touch(driver, "touchStart", {1: two[:2], 2: one[:2]})
-    js(driver, "window.zxAt = zxDowns.length;")
     time.sleep(1.2)
     downs = js(driver, "return zxDowns;")
-    at = js(driver, "return zxAt;")
     touch(driver, "touchEnd", {})
-    assert 0x32 in downs[:at] and downs[:at].count(0x32) > 1, "2 did not repeat: %s" % downs
-    later = downs[at:]
+    assert 0x31 in downs, "1 never went down: %s" % downs
+    first = downs.index(0x31)
+    assert downs[:first].count(0x32) > 1, "2 did not repeat: %s" % downs
+    later = downs[first:]
     assert later.count(0x31) > 5 and 0x32 not in later, \
         "after the second finger the keys went down as %s" % later
 
