@@ -123,6 +123,12 @@ def chord_by_two_fingers(driver):
     js(driver, "window.zxDowns = []; const page = Module.zentrixPage;"
                "const take = page.takeMessage; page.takeMessage = () => { const m = take();"
                "  if (m && m[0] === 2) zxDowns.push(m[1]); return m; };")
+    # Held sideways again: the controls where they will stay before a finger aims at them.
+    wait("the sideways layout", lambda: js(
+        driver, "return !document.body.classList.contains('portrait') && innerWidth === 844;"), 10)
+    act = driver.find_element(By.ID, "touch-act")
+    wait("the controls at rest", lambda: centre(driver, act) == (time.sleep(0.3) or
+                                                                 centre(driver, act)), 10)
     two = centre(driver, driver.find_element(By.CSS_SELECTOR, ".touch-key[data-key='50']"))
     one = centre(driver, driver.find_element(By.CSS_SELECTOR, ".touch-key[data-key='49']"))
     touch(driver, "touchStart", {1: two[:2]})
