@@ -1,5 +1,9 @@
-# Zentrix: the commands of README.md.
-.PHONY: play test soak bench fuzz fuzz-seeds windows windows-installer play-windows web play-web deb font assets screenshots clean
+# Zentrix: the commands of README.md. Every command's rule carries its one line of `make help`
+# after "## " (tests/packaging/make_targets_check.sh holds each target to having one).
+.PHONY: help play test soak bench fuzz fuzz-seeds windows windows-installer play-windows web \
+  play-web deb font assets screenshots web-screenshot clean clean-run
+# Bare `make` says what there is to make.
+.DEFAULT_GOAL := help
 
 # Compile jobs of every build, the nested ones too (the Windows cross-build inside `make test`):
 # `make test JOBS=2` on a machine shared with other work.
@@ -10,18 +14,28 @@ TESTBUILD := build/test
 DEBBUILD := build/deb
 WEBSITE := build/web
 RUN := run
+# Where `make play-windows` plays: scores.dat and replaced pictures live here, out of build/.
+RUN_WINDOWS := run-windows
+
+# Runs ninja in folder $(1) on targets $(2) with its lines kept in a log, shown only if it fails.
+quiet_ninja = ninja -C $(1) -j $(JOBS) $(2) >$(1)/make-ninja.log 2>&1 || { cat $(1)/make-ninja.log >&2; exit 1; }
+
+help: ## lists these commands (also what bare `make` does)
+	@echo "make COMMAND [JOBS=n], where COMMAND is one of:"
+	@sed -n 's/^\([a-z][a-z-]*\):.*## \(.*\)$$/\1\t\2/p' $(firstword $(MAKEFILE_LIST)) | \
+	  awk -F '\t' '{ printf "  %-15s %s\n", $$1, $$2 }'
 
 $(NATIVE)/build.ninja:
 	cmake -S . -B $(NATIVE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTRIX_TESTS=OFF >/dev/null
 
-play:
+play: ## builds the Linux game and plays it from run/ (your scores.dat and pictures stay)
 	@bash scripts/install-deps.sh play
 	@$(MAKE) --no-print-directory $(NATIVE)/build.ninja
 	ninja -C $(NATIVE) -j $(JOBS) zentrix
 	@bash scripts/fill-run-folder.sh $(RUN) assets/*.bmp packaging/icons/*.png
 	cd $(RUN) && ../$(NATIVE)/src/platform/gtk/zentrix
 
-test:
+test: ## builds everything with sanitizers in build/test and runs every test
 	@bash scripts/install-deps.sh test
 	cmake -S . -B $(TESTBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZENTRIX_WERROR=ON -DZENTRIX_SANITIZE=ON >/dev/null
 	JOBS=$(JOBS) ninja -C $(TESTBUILD) -j $(JOBS)
@@ -32,23 +46,28 @@ test:
 # game itself holds.
 FRAMES ?= 1000000
 SEED ?= $(shell date +%s)
-soak:
+soak: ## plays FRAMES (1000000) frames of random play from SEED, checking every rule
 	@bash scripts/install-deps.sh soak
 	cmake -S . -B build/soak -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTRIX_WERROR=ON -DZENTRIX_SANITIZE=ON >/dev/null
 	ninja -C build/soak -j $(JOBS) soak
 	ASAN_OPTIONS=quarantine_size_mb=0 build/soak/tests/soak/soak --frames $(FRAMES) --seed $(SEED)
 
-# Only what the benchmarks need; each reports the median of five runs. Then the GTK present in a
-# real window under Xvfb, key to screen in the GTK build and the Windows build under Wine, and the
-# browser's program in Chromium, WebKit and Firefox.
-bench:
+# Only what the benchmarks need, built quietly; each reports the median of five runs. Then the GTK
+# present in a real window under Xvfb, key to screen in the GTK build and the Windows build under
+# Wine, and the browser's program in Chromium, WebKit and Firefox.
+# Debian builds libbenchmark without NDEBUG, so it warns "Library was built as DEBUG" on every
+# run: its checks run between the timed batches, and the timed loops are the benches' own code,
+# built here in Release; the warning is said once, here, instead.
+bench: ## runs the benchmarks, the GTK present, key to screen and the page's frames (bench/README.md)
 	@bash scripts/install-deps.sh bench
 	cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTRIX_TESTS=OFF \
 	  -DZENTRIX_BENCH=ON >/dev/null
-	ninja -C build/bench -j $(JOBS) benches
+	@$(call quiet_ninja,build/bench,benches)
+	@echo "(Debian's libbenchmark is built with its own checks on, outside the timed loops)"
 	@for b in build/bench/bench/*_bench; do echo "== $$b"; (cd assets && ../$$b \
 	  --benchmark_min_time=0.2 --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
-	  --benchmark_display_aggregates_only=true) | grep -v -E '_(mean|stddev)'; done
+	  --benchmark_display_aggregates_only=true 2>&1) | \
+	  grep -v -E '_(mean|stddev)|^\*\*\*WARNING\*\*\* Library was built as DEBUG'; done
 	@echo "== the GTK present in the running game"
 	bash bench/measure_gtk_present.sh build/bench/src/platform/gtk/zentrix_frametime assets
 	@echo "== key to screen: the GTK build"
@@ -65,43 +84,43 @@ bench:
 
 # libFuzzer targets built with clang, ASan and UBSan, each run FUZZ_SECONDS (fuzz/CMakeLists.txt).
 FUZZ_SECONDS ?= 600
-fuzz:
+fuzz: ## runs each libFuzzer target for FUZZ_SECONDS (600) from its committed seeds
 	@bash scripts/install-deps.sh fuzz
 	cmake -S . -B build/fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
 	  -DCMAKE_CXX_COMPILER=clang++ -DZENTRIX_FUZZ=ON -DZENTRIX_TESTS=OFF >/dev/null
 	ninja -C build/fuzz -j $(JOBS) fuzzers
 	bash scripts/run-fuzz.sh build/fuzz $(FUZZ_SECONDS)
 
-windows:
+windows: ## cross-builds zentrix.exe and packs build/windows/zentrix-windows.zip
 	@bash scripts/install-deps.sh windows
 	bash scripts/build-windows.sh
 
 # The installer for Windows players: build/windows/zentrix-setup.exe.
-windows-installer:
+windows-installer: ## cross-builds zentrix.exe and packs its installer, build/windows/zentrix-setup.exe
 	@bash scripts/install-deps.sh windows
 	bash scripts/build-windows.sh --installer
 
-play-windows:
+play-windows: ## cross-builds zentrix.exe as make windows does, then plays it under Wine from run-windows/
 	@bash scripts/install-deps.sh play-windows
 	bash scripts/build-windows.sh
-	bash scripts/play-windows.sh
+	bash scripts/play-windows.sh build/windows $(RUN_WINDOWS)
 
 # The browser's program: build/web holds the page and all it loads (static files), built with
 # emscripten in build/web-build. play-web serves it on loopback and opens it in a browser.
 PORT ?= 8019
-web:
+web: ## builds the browser's page into build/web with emscripten
 	@bash scripts/install-deps.sh web
 	JOBS=$(JOBS) bash scripts/build-web.sh build/web-build $(WEBSITE)
 	@du -sh $(WEBSITE)
 
-play-web: web
+play-web: web ## builds the page as make web does, then serves it on http://127.0.0.1:PORT/ (8019)
 	@echo "Zentrix! in a browser: http://127.0.0.1:$(PORT)/ (Ctrl+C stops the server)"
 	@if [ -n "$$DISPLAY$$WAYLAND_DISPLAY" ] && command -v xdg-open >/dev/null; then \
 	  (sleep 1; xdg-open http://127.0.0.1:$(PORT)/ >/dev/null 2>&1) & fi
 	python3 -m http.server --bind 127.0.0.1 --directory $(WEBSITE) $(PORT)
 
 # The Debian package, from a Release build with Debian's hardening flags.
-deb:
+deb: ## builds the Debian package into build/deb/package
 	@bash scripts/install-deps.sh deb
 	DEB_BUILD_MAINT_OPTIONS=hardening=+all; export DEB_BUILD_MAINT_OPTIONS; \
 	cmake -S . -B $(DEBBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DZENTRIX_TESTS=OFF \
@@ -121,28 +140,38 @@ deb-arm64:
 	JOBS=$(JOBS) bash scripts/build-arm64.sh build/deb-arm64
 
 # Regenerates the committed font and pictures.
-font:
+font: ## bakes the committed font (src/raster/font_data.cpp) again
 	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) -j $(JOBS) bake_font
 	$(TESTBUILD)/tools/bake_font/bake_font /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf src/raster/font_data.cpp
 
-assets:
+assets: ## draws the committed pictures and the desktop icon again
 	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) -j $(JOBS) make_assets
 	$(TESTBUILD)/tools/make_assets/make_assets assets packaging/icons
 
-# Redraws the pictures of README.md: the game played headless with a fixed seed, and the page in
-# headless Chromium (docs/web.png, and on a phone docs/web-phone*.png).
-screenshots:
+# Redraws the pictures of README.md: the game played headless with a fixed seed, the same bytes on
+# every run. The page in headless Chromium plays in real time and differs on every run, so
+# docs/web.png and the phone's pictures (docs/web-phone*.png) are made again only when asked for by
+# name.
+screenshots: ## draws README's pictures of the game again (docs/*.png but the page's; the same each run)
 	@bash scripts/install-deps.sh bench
 	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) -j $(JOBS) screenshots
 	$(TESTBUILD)/tools/screenshots/screenshots assets docs
+
+web-screenshot: ## takes docs/web.png and docs/web-phone*.png again: the page in headless Chromium (new each run)
+	@bash scripts/install-deps.sh bench
 	@$(MAKE) --no-print-directory web
 	/usr/bin/python3 tools/screenshots/web_screenshot.py $(WEBSITE) docs/web.png
 	/usr/bin/python3 tools/screenshots/web_phone_screenshots.py $(WEBSITE) docs
 
 # Regenerates the hand-made seeds of the BMP fuzz target.
-fuzz-seeds:
+fuzz-seeds: ## writes the hand-made BMP fuzz seeds again
 	cmake -S . -B $(TESTBUILD) -G Ninja >/dev/null && ninja -C $(TESTBUILD) -j $(JOBS) make_bmp_seeds
 	$(TESTBUILD)/fuzz/make_bmp_seeds fuzz/corpus/bmp
 
-clean:
-	rm -rf build $(RUN)
+# The build only: the folders the games play from hold the player's scores.dat and pictures.
+clean: ## removes build/ (every build); run/ and run-windows/ stay
+	rm -rf build
+
+clean-run: ## removes run/ and run-windows/: the scores.dat and pictures of make play and play-windows
+	@for d in $(RUN) $(RUN_WINDOWS); do \
+	  if [ -e $$d ]; then echo "Removing $$d/: $$(ls -A $$d | tr '\n' ' ')"; rm -rf $$d; fi; done

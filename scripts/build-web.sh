@@ -15,4 +15,8 @@ if [ ! -f "$build/build.ninja" ]; then
     -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" \
     -DZENTRIX_TESTS=OFF -DZENTRIX_WEB_SITE="$(realpath -m "$site")" "$@" >/dev/null
 fi
-ninja -C "$build" -j "${JOBS:-2}" zentrix web_page web_frame_bench
+# Quiet unless something fails.
+if ! ninja -C "$build" -j "${JOBS:-2}" zentrix web_page web_frame_bench >"$build/ninja.log" 2>&1; then
+  cat "$build/ninja.log" >&2
+  exit 1
+fi
