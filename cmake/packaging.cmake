@@ -6,6 +6,7 @@
 #   /usr/share/zentrix/*.bmp            the pictures
 #   /usr/share/applications/zentrix.desktop, /usr/share/icons/hicolor/*/apps/zentrix.png
 #   /usr/share/man/man6/zentrix.6.gz, /usr/share/doc/zentrix/{copyright,changelog.gz}
+#   /usr/share/metainfo/zentrix.metainfo.xml   what software centres list (AppStream)
 #
 # Destinations are relative to the install prefix (/usr in the package), and the launcher finds
 # the game and the pictures relative to itself: one layout, written down here only.
@@ -22,6 +23,23 @@ set(ZENTRIX_INSTALL_PICTURES share/zentrix)
 # The version, the maintainer and the date come from the changelog's newest entry, read in
 # cmake/version.cmake (the Windows program's version resource reads the same).
 string(REGEX MATCH "[0-9]+ [A-Z][a-z]+ [0-9]+" ZENTRIX_DATE "${ZENTRIX_CHANGELOG_DATE}")
+# The same day as YYYY-MM-DD, for the AppStream release.
+string(REGEX MATCH "^([0-9]+) ([A-Z][a-z]+) ([0-9]+)$" day "${ZENTRIX_DATE}")
+set(day ${CMAKE_MATCH_1})
+set(year ${CMAKE_MATCH_3})
+set(months Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+list(FIND months "${CMAKE_MATCH_2}" month)
+if(month LESS 0)
+  message(FATAL_ERROR "packaging/changelog: no date in its newest entry's trailer")
+endif()
+math(EXPR month "${month} + 1")
+foreach(part day month)
+  string(LENGTH "${${part}}" digits)
+  if(digits EQUAL 1)
+    set(${part} "0${${part}}")
+  endif()
+endforeach()
+set(ZENTRIX_RELEASE_DATE "${year}-${month}-${day}")
 
 file(RELATIVE_PATH ZENTRIX_LAUNCHER_TO_GAME /p/${ZENTRIX_INSTALL_LAUNCHER}
      /p/${ZENTRIX_INSTALL_GAME}/zentrix)
@@ -30,6 +48,7 @@ file(RELATIVE_PATH ZENTRIX_LAUNCHER_TO_PICTURES /p/${ZENTRIX_INSTALL_LAUNCHER}
 set(staged ${CMAKE_BINARY_DIR}/packaging)
 configure_file(${ZENTRIX_PACKAGING_DIR}/zentrix.in ${staged}/zentrix @ONLY)
 configure_file(${ZENTRIX_PACKAGING_DIR}/zentrix.6.in ${staged}/zentrix.6 @ONLY)
+configure_file(${ZENTRIX_PACKAGING_DIR}/zentrix.metainfo.xml.in ${staged}/zentrix.metainfo.xml @ONLY)
 
 # Debian wants the changelog and the manual page gzipped at the highest level, without a
 # timestamp.
@@ -51,6 +70,7 @@ install(PROGRAMS ${staged}/zentrix DESTINATION ${ZENTRIX_INSTALL_LAUNCHER})
 install(DIRECTORY ${CMAKE_SOURCE_DIR}/assets/ DESTINATION ${ZENTRIX_INSTALL_PICTURES}
         FILES_MATCHING PATTERN "*.bmp")
 install(FILES ${ZENTRIX_PACKAGING_DIR}/zentrix.desktop DESTINATION share/applications)
+install(FILES ${staged}/zentrix.metainfo.xml DESTINATION share/metainfo)
 foreach(size 48 64 128)
   install(FILES ${ZENTRIX_PACKAGING_DIR}/icons/zentrix_${size}.png
           DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME zentrix.png)

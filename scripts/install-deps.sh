@@ -12,7 +12,7 @@ case "${1:-play}" in
   test) need+=(libstb-dev libgtest-dev libbenchmark-dev xvfb xdotool libx11-dev libfreetype-dev
                libxtst-dev libxext-dev
                g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 wine wine64 zip nsis
-               dpkg-dev file lintian desktop-file-utils strace
+               dpkg-dev file lintian desktop-file-utils strace appstream
                emscripten chromium chromium-driver python3 python3-selenium
                webkit2gtk-driver firefox-esr python3-websocket
                "${arm64[@]}" libgtest-dev:arm64 qemu-user) ;;

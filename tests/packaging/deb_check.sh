@@ -7,6 +7,11 @@
 #   lintian: lintian reports no error (warnings and notes are shown, and allowed).
 #   desktop: desktop-file-validate accepts the menu entry; its icon and command are in the
 #            package, each icon as large as its folder says.
+#   launcher: the unpacked launcher's --help (usage, keys, the player's folder and table) and
+#            --version (the package's version) print and end with status 0 with no display, and
+#            start no game: no player's folder is made.
+#   appstream: appstreamcli validates the AppStream metainfo, which names the package's version,
+#            the menu entry as what launches it, a screenshot and a content rating.
 #   play:    the unpacked launcher under Xvfb, HOME pointed at scratch folders: the first player's
 #            folder is made in ~/.local/share with every picture linked, a picture of the
 #            player's own kept and a dangling link renewed, the game running there from the
@@ -16,7 +21,7 @@
 #            script in the game's place starts the unpacked game through it; the launcher is
 #            still the package's.
 # Usage: deb_check.sh package DEBDIR CPACK CPACK_CONFIG ASSETS_DIR
-#        deb_check.sh lintian|desktop DEBDIR
+#        deb_check.sh lintian|desktop|launcher|appstream DEBDIR
 #        deb_check.sh play DEBDIR XHELPER SHOT_CHECK ASSETS_DIR [EMULATOR]
 set -euo pipefail
 mode="$1"
@@ -65,7 +70,8 @@ case "$mode" in
     holds() { grep -qxF -- "$1" "$work/contents" || fail "the package lacks /$1"; }
     for file in usr/games/zentrix usr/libexec/zentrix/zentrix \
       usr/share/applications/zentrix.desktop usr/share/man/man6/zentrix.6.gz \
-      usr/share/doc/zentrix/copyright usr/share/doc/zentrix/changelog.gz; do
+      usr/share/doc/zentrix/copyright usr/share/doc/zentrix/changelog.gz \
+      usr/share/metainfo/zentrix.metainfo.xml; do
       holds "$file"
     done
     for size in 48 64 128; do holds "usr/share/icons/hicolor/${size}x$size/apps/zentrix.png"; done
@@ -135,6 +141,65 @@ case "$mode" in
         awk '{ print $1 * 16777216 + $2 * 65536 + $3 * 256 + $4, $5 * 16777216 + $6 * 65536 + $7 * 256 + $8 }')
       [ "$w $h" = "$size $size" ] || fail "the ${size}x$size icon is $w x $h"
     done
+    ;;
+
+  launcher)
+    unpack
+    launcher="$root/usr/games/zentrix"
+    version="$(dpkg-deb -f "$deb" Version)"
+    home="$work/home"
+    mkdir -p "$home"
+    # Each as a player would type it, with no display of any kind.
+    for option in --version --help -h; do
+      step "zentrix $option"
+      status=0
+      env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_DATA_HOME HOME="$home" "$launcher" "$option" \
+        >"$work/out" 2>"$work/err" || status=$?
+      cat "$work/out"
+      [ "$status" -eq 0 ] || fail "status $status: $(cat "$work/err")"
+      [ ! -s "$work/err" ] || fail "it wrote to stderr: $(cat "$work/err")"
+      [ ! -e "$home/.local" ] || fail "it made the player's folder: the game was started"
+      if [ "$option" = --version ]; then
+        [ "$(cat "$work/out")" = "zentrix $version" ] || fail "not 'zentrix $version'"
+        continue
+      fi
+      has() { grep -qE -- "$1" "$work/out" || fail "the help lacks $2"; }
+      has '^Usage: zentrix ' "its usage"
+      has "^Zentrix! $version," "the version"
+      for key in '^  W A S D +fly up, left, down, right' '^  G +attack' '^  H +cycle' \
+        '^  Ctrl +swap back' '^  1 2 3 4 +choose a weapon' '^  J +trigger the LimitBreak'; do
+        has "$key" "the key line $key"
+      done
+      has "^Your folder: $home/\.local/share/zentrix$" "the player's folder"
+      has 'high-score table is scores\.dat in it' "where the table lives"
+      has '--version +show the version' "the options"
+    done
+    step "the game itself is not started by an option the launcher answers"
+    # A stand-in for the game that would leave a mark: the options never reach it.
+    mv "$root/usr/libexec/zentrix/zentrix" "$work/game"
+    printf '#!/bin/sh\ntouch "%s/started"\n' "$work" >"$root/usr/libexec/zentrix/zentrix"
+    chmod +x "$root/usr/libexec/zentrix/zentrix"
+    HOME="$home" "$launcher" --version >/dev/null && HOME="$home" "$launcher" --help >/dev/null ||
+      fail "an option failed"
+    [ ! -e "$work/started" ] || fail "an option started the game"
+    HOME="$home" "$launcher" >/dev/null
+    [ -e "$work/started" ] || fail "without an option the stand-in game did not start"
+    ;;
+
+  appstream)
+    unpack
+    metainfo="$root/usr/share/metainfo/zentrix.metainfo.xml"
+    step "appstreamcli validate"
+    appstreamcli validate --no-net --pedantic "$metainfo" || fail "appstreamcli rejects the metainfo"
+    step "the metainfo names this package"
+    version="$(dpkg-deb -f "$deb" Version)"
+    grep -qF "<release version=\"$version\" date=\"" "$metainfo" ||
+      fail "no release of version $version"
+    grep -qF '<launchable type="desktop-id">zentrix.desktop</launchable>' "$metainfo" ||
+      fail "the menu entry is not what launches it"
+    [ -f "$root/usr/share/applications/zentrix.desktop" ] || fail "its menu entry is not packed"
+    grep -qF '<content_rating type="oars-1.1">' "$metainfo" || fail "no OARS content rating"
+    grep -Eq '<image>https://[^<]+\.png</image>' "$metainfo" || fail "no screenshot"
     ;;
 
   play)
