@@ -280,13 +280,7 @@ case "$scenario" in
     step "a whole game to its end: the ship still, G held"
     rm "$work/run/scores.dat"
     play_to_the_name_dialog
-    window_shot dialog-empty "High Score!"
-    xdotool type --delay 50 ace
-    sleep 0.3
-    window_shot dialog-ace "High Score!"
-    xdotool key Return
-    window_gone "High Score!" "closing of the name dialog"
-    expect_ace_entry
+    type_ace_into_the_game_dialog
 
     step "Game > High Scores shows the new table"
     sleep 1
@@ -321,22 +315,9 @@ case "$scenario" in
     same_window box-prepared box-expected-1 "the prepared table's box is not the expected text"
     same_window box-game box-expected-2 "the new table's box is not the expected text"
     press n
-    "$xhelper" wait "High Score!" 20000 >/dev/null || fail "the probe showed no dialog"
-    sleep 0.5
-    window_shot dialog-expected-empty "High Score!"
-    # A character the code page lacks does not go in.
-    LC_ALL=C.UTF-8 xdotool type "Ω"
-    sleep 0.3
-    window_shot dialog-expected-omega "High Score!"
-    same_window dialog-expected-empty dialog-expected-omega "the box took a Greek capital omega"
-    xdotool type --delay 50 ACE
-    sleep 0.3
-    window_shot dialog-expected-ace "High Score!"
-    xdotool key Return
+    type_ace_into_the_probe_dialog
     expect_log "commit 'ACE'"
-    same_window dialog-empty dialog-expected-empty "the game's dialog is not the host's"
-    same_window dialog-ace dialog-expected-ace "\"ace\" typed does not show as ACE typed"
-    [ "$(differing dialog-ace dialog-empty)" -gt 30 ] || fail "the typed name does not show"
+    dialogs_as_the_probes
     "$xhelper" close "Zentrix!" || fail "could not ask the probe to close"
     expect_exit_zero "the close request"
     ;;

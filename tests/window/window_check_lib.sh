@@ -17,13 +17,16 @@ if [ -n "$shots" ]; then
   mkdir -p "$shots"
 fi
 
+# shellcheck source=SCRIPTDIR/../wine/wine_prefix.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../wine/wine_prefix.sh"
+
 work="$(mktemp -d "${TMPDIR:-/tmp}/zentrix-$check_name.XXXXXX")"
 mkdir "$work/run"
 xvfb_pid=""
 game_pid=""
 cleanup() {
   if [ -n "$game_pid" ]; then kill "$game_pid" 2>/dev/null || true; fi
-  if [ -d "$work/prefix" ]; then WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true; fi
+  stop_wine_prefix "$work/prefix"
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
 }
@@ -92,14 +95,10 @@ start_xvfb() {
   fi
 }
 
-# A fresh Wine prefix of the check's own, quiet, no desktop menu entries, no .NET or browser
-# installers; and Managed=N, since without a window manager every window close otherwise
-# waits 2 s.
+# A fresh Wine prefix of the check's own (make_wine_prefix), and Managed=N, since without a
+# window manager every window close otherwise waits 2 s.
 start_wine() {
-  export WINEPREFIX="$work/prefix"
-  export WINEDEBUG=-all
-  export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
-  wineboot -i >/dev/null 2>&1 || fail "wineboot failed"
+  make_wine_prefix "$work/prefix" || fail "wineboot failed"
   wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1 ||
     fail "could not set Managed=N"
 }
@@ -293,6 +292,42 @@ play_to_the_name_dialog() {
   "$xhelper" wait "High Score!" 180000 >/dev/null || fail "no name dialog within 3 minutes"
   xdotool keyup g
   sleep 0.5
+}
+
+# The name typed into the dialogs, as the scores checks of every host type it: "ace" into the
+# game's dialog, then the same dialog shown by the host probe with ACE typed (and a Greek capital
+# omega, which the code page lacks, refused), each shot empty and with the name, to be held
+# against each other by dialogs_as_the_probes.
+# The game's dialog is open: its shots, "ace" typed, Enter; the dialog closes and scores.dat
+# holds ACE and the score (expect_ace_entry, which sets score).
+type_ace_into_the_game_dialog() {
+  window_shot dialog-empty "High Score!"
+  xdotool type --delay 50 ace
+  sleep 0.3
+  window_shot dialog-ace "High Score!"
+  xdotool key Return
+  window_gone "High Score!" "closing of the name dialog"
+  expect_ace_entry
+}
+# The probe is about to show its dialog: its shots, the omega refused, ACE typed, Enter.
+type_ace_into_the_probe_dialog() {
+  "$xhelper" wait "High Score!" 30000 >/dev/null || fail "the probe showed no dialog"
+  sleep 0.5
+  window_shot dialog-expected-empty "High Score!"
+  LC_ALL=C.UTF-8 xdotool type "Ω"
+  sleep 0.3
+  window_shot dialog-expected-omega "High Score!"
+  same_window dialog-expected-empty dialog-expected-omega "the box took a Greek capital omega"
+  xdotool type --delay 50 ACE
+  sleep 0.3
+  window_shot dialog-expected-ace "High Score!"
+  xdotool key Return
+}
+# The game's dialog, empty and with "ace" typed, is the probe's, empty and with ACE typed.
+dialogs_as_the_probes() {
+  same_window dialog-empty dialog-expected-empty "the game's dialog is not the host's"
+  same_window dialog-ace dialog-expected-ace "\"ace\" typed does not show as ACE typed"
+  [ "$(differing dialog-ace dialog-empty)" -gt 30 ] || fail "the typed name does not show"
 }
 
 # scores.dat in the run folder (or the folder scores_folder names) holds exactly ACE, CR, LF and

@@ -5,6 +5,8 @@
 # compares with bmp_oracle_compare. No window is made, so no X server is needed.
 # Usage: bmp_oracle_check.sh BMP_ORACLE_EXE BMP_ORACLE_COMPARE FOLDER...
 set -euo pipefail
+# shellcheck source=SCRIPTDIR/wine_prefix.sh
+source "$(dirname "${BASH_SOURCE[0]}")/wine_prefix.sh"
 exe="$1"
 compare="$2"
 shift 2
@@ -12,20 +14,13 @@ shift 2
 exe="$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")"  # Wine runs it from the work folder
 [ -x "$compare" ] || { echo "bmp_oracle_check.sh: no $compare" >&2; exit 1; }
 work="$(mktemp -d "${TMPDIR:-/tmp}/zentrix-bmp-oracle.XXXXXX")"
-cleanup() {
-  WINEPREFIX="$work/prefix" wineserver -k 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
+trap 'stop_wine_prefix "$work/prefix"; rm -rf "$work"' EXIT
 mkdir "$work/pictures"
 for folder in "$@"; do
   cp "$folder"/*.bmp "$work/pictures/"
 done
 "$compare" --twins "$work/pictures"
-export WINEPREFIX="$work/prefix"
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 unset DISPLAY
-wineboot -i >/dev/null 2>&1 || { echo "bmp_oracle_check.sh: wineboot failed" >&2; exit 1; }
+make_wine_prefix "$work/prefix" || { echo "bmp_oracle_check.sh: wineboot failed" >&2; exit 1; }
 (cd "$work/pictures" && wine "$exe" >/dev/null)
 "$compare" "$work/pictures"

@@ -61,18 +61,7 @@ step "the host alone: the prepared table's box and the name dialog"
 with_held=yes references box-expected-1 "$prepared_text" box-expected-1b "$prepared_text"
 reference_box box-expected-1
 reference_box box-expected-1b
-"$xhelper" wait "High Score!" 30000 >/dev/null || fail "the probe showed no dialog"
-sleep 0.5
-window_shot dialog-expected-empty "High Score!"
-# A character the code page lacks does not go in.
-LC_ALL=C.UTF-8 xdotool type "Ω"
-sleep 0.3
-window_shot dialog-expected-omega "High Score!"
-same_window dialog-expected-empty dialog-expected-omega "the box took a Greek capital omega"
-xdotool type --delay 50 ACE
-sleep 0.3
-window_shot dialog-expected-ace "High Score!"
-xdotool key Return
+type_ace_into_the_probe_dialog
 waiting_for_n() { grep -qxF "waiting for N" "$log"; }
 wait_for 30 "probe waiting for N" waiting_for_n
 grep -qxF "commit 'ACE'" "$log" || fail "the probe's dialog gave no ACE"
@@ -116,16 +105,8 @@ step "a whole game to its end: the ship still, G held"
 # A file with no entry in it (a name without its score): the save must replace it.
 printf 'OLD' >"$work/run/scores.dat"
 play_to_the_name_dialog
-window_shot dialog-empty "High Score!"
-xdotool type --delay 50 ace
-sleep 0.3
-window_shot dialog-ace "High Score!"
-xdotool key Return
-window_gone "High Score!" "closing of the name dialog"
-same_window dialog-empty dialog-expected-empty "the game's dialog is not the host's"
-same_window dialog-ace dialog-expected-ace "\"ace\" typed does not show as ACE typed"
-[ "$(differing dialog-ace dialog-empty)" -gt 30 ] || fail "the typed name does not show"
-expect_ace_entry
+type_ace_into_the_game_dialog
+dialogs_as_the_probes
 [ ! -e "$work/game/scores.dat" ] || fail "scores.dat was written beside the program"
 
 step "Game > High Scores shows the new table"
