@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, playing and testing need; only what is missing, quietly.
-# Usage: install-deps.sh [play|test|windows|web|bench|deb|deb-arm64|fuzz|soak]
+# As root it runs apt-get itself, as another user through sudo; without root and without sudo it
+# names the missing packages and the apt-get command to run as root, and ends with status 1.
+# Usage: install-deps.sh [play|test|windows|play-windows|web|bench|deb|deb-arm64|fuzz|soak]
 set -euo pipefail
 
 need=(cmake ninja-build g++ make pkg-config libgtk-3-dev fonts-dejavu-core)
