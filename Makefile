@@ -23,7 +23,7 @@ quiet_ninja = ninja -C $(1) -j $(JOBS) $(2) >$(1)/make-ninja.log 2>&1 || { cat $
 help: ## lists these commands (also what bare `make` does)
 	@echo "make COMMAND [JOBS=n], where COMMAND is one of:"
 	@sed -n 's/^\([a-z][a-z-]*\):.*## \(.*\)$$/\1\t\2/p' $(firstword $(MAKEFILE_LIST)) | \
-	  awk -F '\t' '{ printf "  %-15s %s\n", $$1, $$2 }'
+	  awk -F '\t' '{ printf "  %-18s %s\n", $$1, $$2 }'
 
 $(NATIVE)/build.ninja:
 	cmake -S . -B $(NATIVE) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZENTRIX_TESTS=OFF >/dev/null

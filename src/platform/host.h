@@ -102,8 +102,11 @@ using NameDialogCommit = bool (*)(const char* typedText);
 WindowHandle CreateGameWindow(const char* title, int outerWidth, int outerHeight, WindowProc proc);
 // Called once, right after creation: shows the window and gives it the keyboard. Delivers nothing.
 void ShowGameWindow(WindowHandle window);
-// The client area's size in pixels (634 by 436), 0 by 0 once the window is destroyed. Called by
-// the canvas when it attaches to the window, and whenever the game asks. Delivers nothing.
+// The client area's size in the game's pixels (634 by 436), 0 by 0 once the window is destroyed.
+// A host that enlarges the window on a scaled desktop (by a whole factor, pixel for pixel) gives
+// the size before enlarging, and takes pointer places and Present's frame in the same pixels.
+// Called by the canvas when it attaches to the window, and whenever the game asks. Delivers
+// nothing.
 void GetClientSize(WindowHandle window, int& width, int& height);
 // Called by the window procedure (a close message, Game > Exit), possibly deep inside nested loops
 // and inside a box: destroys the window and its menu at once. Every later call with the handle
