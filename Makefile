@@ -1,7 +1,7 @@
 # Zentrix: the commands of README.md. Every command's rule carries its one line of `make help`
 # after "## " (tests/packaging/make_targets_check.sh holds each target to having one).
 .PHONY: help play test soak bench fuzz fuzz-seeds windows windows-installer play-windows web \
-  play-web deb font assets screenshots web-screenshot clean clean-run
+  play-web deb deb-arm64 font assets screenshots web-screenshot clean clean-run
 # Bare `make` says what there is to make.
 .DEFAULT_GOAL := help
 
@@ -22,7 +22,7 @@ quiet_ninja = ninja -C $(1) -j $(JOBS) $(2) >$(1)/make-ninja.log 2>&1 || { cat $
 
 help: ## lists these commands (also what bare `make` does)
 	@echo "make COMMAND [JOBS=n], where COMMAND is one of:"
-	@sed -n 's/^\([a-z][a-z-]*\):.*## \(.*\)$$/\1\t\2/p' $(firstword $(MAKEFILE_LIST)) | \
+	@sed -n 's/^\([a-z][a-z0-9-]*\):.*## \(.*\)$$/\1\t\2/p' $(firstword $(MAKEFILE_LIST)) | \
 	  awk -F '\t' '{ printf "  %-18s %s\n", $$1, $$2 }'
 
 $(NATIVE)/build.ninja:
@@ -134,8 +134,7 @@ deb: ## builds the Debian package into build/deb/package
 
 # The same package for arm64 (a Raspberry Pi on 64-bit Raspberry Pi OS), cross-built with
 # Debian's cross toolchain against the arm64 GTK 3 (scripts/build-arm64.sh).
-.PHONY: deb-arm64
-deb-arm64:
+deb-arm64: ## cross-builds the Debian package for arm64 (a Raspberry Pi) into build/deb-arm64
 	@bash scripts/install-deps.sh deb-arm64
 	JOBS=$(JOBS) bash scripts/build-arm64.sh build/deb-arm64
 
