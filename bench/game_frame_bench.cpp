@@ -175,16 +175,17 @@ void StartBusyFrame() {
     playerShip.Reset(theCanvas, 310, 360);
 }
 
-// The busy frame's scene, the same before every frame: the frame's own work would otherwise thin it
-// out.
-void BuildScene() {
+// The busy frame's scene at a wave of any size: that many aliens in sight over the same alien
+// shots and projectiles. The frame's cost per alien shows how it grows with the wave; the plain
+// pass beside it is the hit test walking the whole list for every projectile.
+void BuildWaveScene(int wave) {
     SeedRandom(2026);
     alienList.clear();
     ClearAlienShots();
     ClearPickups();
     playerShip.Reset(theCanvas, 310, 360);
-    waveCounter = 39;
-    SpawnWave();  // wave 40
+    waveCounter = wave - 1;
+    SpawnWave();
     for (Alien& alien : alienList) {
         alien.y = static_cast<float>(RandomInRange(0, 250));  // in sight, above the ship
     }
@@ -207,6 +208,12 @@ void BuildScene() {
                                                               RandomInRange(300, 420)));
     }
     playerShip.SetFiring(true);
+}
+
+// The busy frame's scene, the same before every frame (the frame's own work would otherwise thin
+// it out): wave 40.
+void BuildScene() {
+    BuildWaveScene(40);
 }
 
 void BM_CombatFrame(benchmark::State& state) {
@@ -236,38 +243,6 @@ void BM_CombatFrameAfterClear(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CombatFrameAfterClear)->Unit(benchmark::kMicrosecond);
-
-// The busy frame's scene at a wave of any size: that many aliens in sight over the same alien
-// shots and projectiles. The frame's cost per alien shows how it grows with the wave; the plain
-// pass beside it is the hit test walking the whole list for every projectile.
-void BuildWaveScene(int wave) {
-    SeedRandom(2026);
-    alienList.clear();
-    ClearAlienShots();
-    ClearPickups();
-    playerShip.Reset(theCanvas, 310, 360);
-    waveCounter = wave - 1;
-    SpawnWave();
-    for (Alien& alien : alienList) alien.y = static_cast<float>(RandomInRange(0, 250));
-    for (int i = 0; i < 100; ++i) {
-        alienShotList.push_back(
-            std::make_unique<AlienShot>(theCanvas, RandomInRange(0, 600), RandomInRange(0, 200)));
-    }
-    auto& projectiles = playerShip.projectiles;
-    for (int i = 0; i < 60; ++i) {
-        projectiles.push_back(std::make_unique<RepeaterShot>(theCanvas, RandomInRange(0, 620),
-                                                             RandomInRange(280, 420), true));
-    }
-    for (int i = 0; i < 30; ++i) {
-        projectiles.push_back(
-            std::make_unique<LaserShot>(theCanvas, RandomInRange(0, 620), RandomInRange(280, 420)));
-    }
-    for (int i = 0; i < 20; ++i) {
-        projectiles.push_back(std::make_unique<HomingMissile>(theCanvas, RandomInRange(0, 600),
-                                                              RandomInRange(300, 420)));
-    }
-    playerShip.SetFiring(true);
-}
 
 void WaveFrame(benchmark::State& state, int wave, std::size_t gridMinimum) {
     StartBusyFrame();
