@@ -60,6 +60,14 @@ def served(site, first_script=None):
                                          {"first_script": first_script}), directory=site)
     else:
         handler = functools.partial(Quiet, directory=site)
+    with serving(handler) as url:
+        yield url
+
+
+@contextlib.contextmanager
+def serving(handler):
+    """Serves with the handler on http://127.0.0.1 at a free port, from a thread of its own, while
+    the block runs; gives the page's address."""
     with Server(("127.0.0.1", 0), handler) as server:
         thread = threading.Thread(target=server.serve_forever, daemon=True)
         thread.start()

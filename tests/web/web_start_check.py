@@ -7,7 +7,6 @@ what to do. Without IndexedDB the page says scores will not be kept, and the gam
 Usage: web_start_check.py SITE_DIR SHOT_CHECK ASSETS_DIR [WORK_DIR]
 """
 
-import contextlib
 import functools
 import os
 import shutil
@@ -51,16 +50,8 @@ class Careless(web_page.Quiet):
         super().copyfile(source, destination)
 
 
-@contextlib.contextmanager
 def careless(directory):
-    handler = functools.partial(Careless, directory=directory)
-    with web_page.Server(("127.0.0.1", 0), handler) as server:
-        thread = threading.Thread(target=server.serve_forever, daemon=True)
-        thread.start()
-        try:
-            yield "http://127.0.0.1:%d/" % server.server_address[1]
-        finally:
-            server.shutdown()
+    return web_page.serving(functools.partial(Careless, directory=directory))
 
 
 def failure_text(driver):
