@@ -35,6 +35,21 @@ protected:
     // needs it loaded before.
     static void LoadLaserPicture() { const LaserShot first(theCanvas, 0, 0); }
 
+    // Pixels of a laser's middle column: the core colour with the core colour above or below it.
+    // One pixel of that colour alone is no laser: the HUD's cyan text over a white star shades
+    // to it.
+    static int LaserCorePixels(const raster::Bitmap& frame) {
+        int n = 0;
+        for (int y = 0; y < frame.Height(); ++y) {
+            for (int x = 0; x < frame.Width(); ++x) {
+                if (frame.GetColor(x, y) != kLaserCore) continue;
+                if (frame.GetColor(x, y - 1) == kLaserCore || frame.GetColor(x, y + 1) == kLaserCore)
+                    ++n;
+            }
+        }
+        return n;
+    }
+
     // Every wingman, front row first.
     std::vector<const Ship*> Wingmen() const {
         std::vector<const Ship*> all;
@@ -227,7 +242,7 @@ TEST_F(SquadronTest, ANewGameDuringTheFlightLeavesNoWingmanAndNoLaser) {
     PressLimitBreak(LaserLinked);
     for (int i = 0; i < 250; ++i) Frame();
     ASSERT_EQ(playerShip.frontRow.size(), 6u);
-    ASSERT_GT(CountColor(hl::LastFrame(), theCanvas.clientRect, kLaserCore), 0);
+    ASSERT_GT(LaserCorePixels(hl::LastFrame()), 0);
     ASSERT_GT(CountColor(hl::LastFrame(), theCanvas.clientRect, player_test::kTopRowColor), 0);
 
     // New Game from the menu: a title screen inside the frame's message drain.
@@ -243,7 +258,7 @@ TEST_F(SquadronTest, ANewGameDuringTheFlightLeavesNoWingmanAndNoLaser) {
     EXPECT_EQ(raster::Bitmap::LiveCount(), pictures);
     for (int i = 0; i < 3; ++i) {
         Frame();
-        EXPECT_EQ(CountColor(hl::LastFrame(), theCanvas.clientRect, kLaserCore), 0);
+        EXPECT_EQ(LaserCorePixels(hl::LastFrame()), 0);
         EXPECT_EQ(CountColor(hl::LastFrame(), theCanvas.clientRect, player_test::kTopRowColor), 0);
     }
 }
