@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "app/shell.h"
 #include "gfx/canvas.h"
+#include "gfx/starfield.h"
 #include "platform/headless/headless_host.h"
 #include "platform/keys.h"
 #include "player/ship.h"
@@ -18,6 +21,15 @@ namespace {
 constexpr raster::Color kYellow = raster::Rgb(255, 255, 0);
 constexpr raster::Rect kTitleBox{74, 90, 74 + 486, 90 + 71};
 constexpr raster::Rect kPromptBox{247, 250, 247 + 180, 250 + 16};
+
+// A column of the play area that no star falls down (stars keep their column), from the right.
+int ColumnWithoutStars() {
+    std::set<int> starColumns;
+    for (const Star& star : stars) starColumns.insert(static_cast<int>(star.x));
+    int x = 633;
+    while (starColumns.count(x) != 0) --x;
+    return x;
+}
 }  // namespace
 
 TEST(TitleScreen, AHeldAttackKeyEndsItOnlyAfter500Milliseconds) {
@@ -91,16 +103,18 @@ TEST(TitleScreen, DropsKeyPressesAndMouseMovesButNotCommands) {
 
 TEST(GameFrame, AClearRequestShowsTheWholePictureThenStartsTheNextFrameFromBlack) {
     StartGame();
-    theCanvas.SetPixel(600, 5, raster::Rgb(255, 0, 0));
+    // Where no star is drawn or erased in either frame.
+    const int x = ColumnWithoutStars();
+    theCanvas.SetPixel(x, 5, raster::Rgb(255, 0, 0));
     clearRequest = true;
     GameFrame();
-    EXPECT_EQ(hl::LastFrame().GetColor(600, 5), raster::Rgb(255, 0, 0));
+    EXPECT_EQ(hl::LastFrame().GetColor(x, 5), raster::Rgb(255, 0, 0));
     EXPECT_FALSE(clearRequest);
     EXPECT_EQ(CountLit(theCanvas.BackBuffer(), theCanvas.clientRect), 0);
 
-    theCanvas.SetPixel(600, 5, raster::Rgb(255, 0, 0));
+    theCanvas.SetPixel(x, 5, raster::Rgb(255, 0, 0));
     GameFrame();  // no request: the buffer is kept
-    EXPECT_EQ(theCanvas.BackBuffer().GetColor(600, 5), raster::Rgb(255, 0, 0));
+    EXPECT_EQ(theCanvas.BackBuffer().GetColor(x, 5), raster::Rgb(255, 0, 0));
 }
 
 TEST(GameOverScreen, ShowsItsTextsAndEndsWithAFreshTitleScreen) {
