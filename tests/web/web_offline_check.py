@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """The browser's page played with no network, in Debian's Chromium, headless: after one visit
-(the service worker keeps the build's files), the server stopped, a reload plays; the page
-carries its web app manifest. A new build on the server replaces the kept one whole: while a page
-of the old build is open every page gets the old build's files, then the new build's alone, in a
-cache of its own, the old cache gone.
+(the service worker keeps every file the page loaded), the server stopped, a reload plays; the
+page carries its web app manifest. A new build on the server replaces the kept one whole: while a
+page of the old build is open every page gets the old build's files, then the new build's alone,
+in a cache of its own, the old cache gone.
 
 Usage: web_offline_check.py SITE_DIR SHOT_CHECK ASSETS_DIR [WORK_DIR]
 """
@@ -31,6 +31,27 @@ CACHES = ("window.zxCaches = null; caches.keys().then((k) => { window.zxCaches =
 def cache_names(driver):
     js(driver, CACHES)
     return wait("the cache names", lambda: js(driver, "return window.zxCaches;"), 10)
+
+
+# The page's own files that it loaded (the document, its scripts, the program, the pictures'
+# package...), each looked up in the service worker's cache: the names of those it lacks. The
+# service worker itself is the browser's to keep. A file missing from the cache may still play
+# offline from the browser's HTTP cache for a while, so the reload alone would not show it.
+UNCACHED = (
+    "window.zxUncached = null;"
+    "const names = performance.getEntriesByType('resource').map((e) => e.name)"
+    "  .filter((n) => new URL(n).origin === location.origin &&"
+    "                 new URL(n).pathname !== '/service-worker.js');"
+    "names.push(location.href);"
+    "caches.keys().then((keys) => caches.open(keys[0])).then((cache) => Promise.all(names.map("
+    "  (n) => cache.match(n, { ignoreSearch: true }).then((kept) => kept ? null : n))))"
+    "  .then((missing) => { window.zxUncached = [names.length, missing.filter((n) => n)]; });")
+
+
+def uncached(driver):
+    js(driver, UNCACHED)
+    wait("the cache looked up", lambda: js(driver, "return window.zxUncached !== null;"), 10)
+    return js(driver, "return window.zxUncached;")
 
 
 def controlled(driver):
@@ -110,6 +131,10 @@ def main():
                         "(window.zxReady = window.zxReady || navigator.serviceWorker.ready"
                         "  .then(() => { window.zxActive = true; }), window.zxActive === true);"),
                 30, 0.2)
+            looked_up, missing = uncached(driver)
+            print("   the page's files looked up in the cache:", looked_up)
+            assert looked_up > 10, "the page loaded only %d files" % looked_up
+            assert not missing, "the service worker keeps none of %s" % missing
             new_build(driver, copy)
         step("the server stopped: a reload plays")
         driver.refresh()
