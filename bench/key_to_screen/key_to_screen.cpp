@@ -1,14 +1,16 @@
 // Key to screen: how long a key press takes to move the player's ship on the screen, in a real
 // window under an X server (a measurement, not a test; bench/measure_key_to_screen.sh runs it).
 //
-//   key_to_screen SHIP.BMP TITLE [PRESSES]
+//   key_to_screen SHIP.BMP TITLE [PRESSES [FRAMES.TXT]]
 //
 // The game is in play in the viewable window titled TITLE. The ship is found there once; then a
 // strip of the screen around it is read back (XShmGetImage) every fraction of a millisecond.
 // PRESSES times (default 100), D and A in turn and 50 to 200 ms apart: a key press through XTest,
 // the time until the ship's left edge has moved on the screen, the key released, and the ship left
 // to come to rest. Every change of the strip is a frame that reached the screen (the stars in it
-// move every frame); the gaps between them are reported too.
+// move every frame); the gaps between them are reported too. Given FRAMES.TXT, the time each
+// change was first seen goes there, one a line, in microseconds of the system's wall clock (as
+// `strace -ttt` gives them), so that the screen's frames can be set beside the game's own calls.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -31,6 +33,7 @@
 
 #include "raster/bitmap.h"
 #include "raster/bmp.h"
+#include "x11/find_window.h"
 
 namespace {
 
@@ -157,57 +160,14 @@ void Report(const char* what, const std::vector<double>& v) {
                 Quantile(v, 0.0), Quantile(v, 0.5), Quantile(v, 0.95), Quantile(v, 1.0));
 }
 
-std::string TitleOf(Display* display, ::Window window) {
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0, after = 0;
-    unsigned char* data = nullptr;
-    std::string title;
-    const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_NAME", False), 0, 1024,
-                           False, utf8, &type, &format, &count, &after, &data) == Success &&
-        data != nullptr && type == utf8 && format == 8) {
-        title.assign(reinterpret_cast<char*>(data), count);
-    }
-    if (data != nullptr) XFree(data);
-    if (!title.empty()) return title;
-    char* name = nullptr;
-    if (XFetchName(display, window, &name) && name != nullptr) {
-        title = name;
-        XFree(name);
-    }
-    return title;
-}
-
-// The area on the screen of the viewable window with this title, under `window`.
-bool FindWindow(Display* display, ::Window window, const std::string& title, int& x, int& y, int& w,
-                int& h) {
-    XWindowAttributes a;
-    if (XGetWindowAttributes(display, window, &a) && a.map_state == IsViewable &&
-        TitleOf(display, window) == title) {
-        ::Window child;
-        XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-        w = a.width;
-        h = a.height;
-        return true;
-    }
-    ::Window root, parent, *children = nullptr;
-    unsigned n = 0;
-    if (!XQueryTree(display, window, &root, &parent, &children, &n)) return false;
-    bool found = false;
-    for (unsigned i = 0; i < n && !found; ++i)
-        found = FindWindow(display, children[i], title, x, y, w, h);
-    if (children != nullptr) XFree(children);
-    return found;
-}
-
 int Fail(const std::string& why) {
     std::fprintf(stderr, "key_to_screen: %s\n", why.c_str());
     return 1;
 }
 
 // The measure itself, over an open display.
-int Measure(Display* display, const Ship& ship, int wx, int wy, int ww, int wh, int presses) {
+int Measure(Display* display, const Ship& ship, int wx, int wy, int ww, int wh, int presses,
+            const char* framesPath) {
     int event = 0, error = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(display, &event, &error, &major, &minor))
         return Fail("the X server has no XTest");
@@ -328,37 +288,57 @@ int Measure(Display* display, const Ship& ship, int wx, int wy, int ww, int wh, 
                 lateFrames);
     if (missed > 0) std::printf("presses the ship did not answer within 500 ms: %d\n", missed);
     Report("gaps between frames reaching the screen", gaps);
-    const long over = std::count_if(gaps.begin(), gaps.end(), [](double g) { return g > 17.0; });
-    std::printf("gaps over 17 ms: %ld\n", over);
+    const auto over = [&](double ms) {
+        return std::count_if(gaps.begin(), gaps.end(), [ms](double g) { return g > ms; });
+    };
+    std::printf("gaps over 17 ms: %ld (over 16 ms: %ld, over 18 ms: %ld, over 20 ms: %ld)\n",
+                over(17.0), over(16.0), over(18.0), over(20.0));
     std::printf("reads of the strip: %zu, median %.2f ms apart, p99 %.2f ms, longest %.2f ms\n",
                 pollGaps.size() + 1, Quantile(pollGaps, 0.5), Quantile(pollGaps, 0.99),
                 Quantile(pollGaps, 1.0));
+    if (framesPath != nullptr) {
+        // The wall clock less the steady one, taken once: the run is too short for them to part.
+        const auto wall = std::chrono::duration_cast<std::chrono::microseconds>(
+            std::chrono::system_clock::now().time_since_epoch());
+        const auto steady =
+            std::chrono::duration_cast<std::chrono::microseconds>(Clock::now().time_since_epoch());
+        std::FILE* f = std::fopen(framesPath, "w");
+        if (f == nullptr) return Fail(std::string("cannot write ") + framesPath);
+        for (std::size_t k = firstFrame; k < frames.size(); ++k) {
+            const auto at =
+                std::chrono::duration_cast<std::chrono::microseconds>(frames[k].time_since_epoch());
+            std::fprintf(f, "%lld\n", static_cast<long long>((at - steady + wall).count()));
+        }
+        std::fclose(f);
+    }
     return missed == presses ? 1 : 0;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s SHIP.BMP TITLE [PRESSES]\n", argv[0]);
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: %s SHIP.BMP TITLE [PRESSES [FRAMES.TXT]]\n", argv[0]);
         return 2;
     }
     const raster::Bitmap picture = raster::LoadBmp(argv[1]);
     if (!picture) return Fail(std::string("cannot read ") + argv[1]);
     const Ship ship = ShipOf(picture);
-    const int presses = argc == 4 ? std::atoi(argv[3]) : 100;
+    const int presses = argc >= 4 ? std::atoi(argv[3]) : 100;
     if (presses < 1) return Fail("bad count of presses");
 
     Display* display = XOpenDisplay(nullptr);
     if (display == nullptr) return Fail("no X display");
-    int wx = 0, wy = 0, ww = 0, wh = 0;
+    x11::Area window;
     int status = 1;
-    if (!FindWindow(display, DefaultRootWindow(display), argv[2], wx, wy, ww, wh)) {
+    if (!x11::AreaOf(display, x11::FindViewable(display, DefaultRootWindow(display), argv[2]),
+                     window)) {
         Fail(std::string("no window titled ") + argv[2]);
-    } else if (ww < ship.width || wh < ship.height) {
+    } else if (window.width < ship.width || window.height < ship.height) {
         Fail("the window is smaller than the ship");
     } else {
-        status = Measure(display, ship, wx, wy, ww, wh, presses);
+        status = Measure(display, ship, window.x, window.y, window.width, window.height, presses,
+                         argc == 5 ? argv[4] : nullptr);
     }
     XCloseDisplay(display);
     return status;

@@ -229,17 +229,7 @@ case "$scenario" in
     [ "$(log_count "down 65 8001 8000")" -eq 2 ] || fail "the window lost the keyboard"
 
     step "keys held as the name dialog opens type nothing until released"
-    # N held, as G is at the end of a game: the dialog opens at its press and the desktop
-    # repeats it into the box (only the last key pressed repeats). A pressed meanwhile types;
-    # N released and pressed again types.
-    xdotool keydown n
-    "$xhelper" wait "High Score!" 20000 >/dev/null || fail "no dialog titled High Score!"
-    sleep 1.5
-    xdotool type a
-    xdotool keyup n
-    sleep 0.2
-    xdotool type n
-    xdotool key Return
+    hold_n_as_the_dialog_opens 20000
     expect_log "commit 'AN'"
     [ "$(log_count "dialog accepted")" -eq 3 ] || fail "the third dialog was not accepted"
 
@@ -280,7 +270,7 @@ case "$scenario" in
     step "a whole game to its end: the ship still, G held"
     rm "$work/run/scores.dat"
     play_to_the_name_dialog
-    type_ace_into_the_game_dialog
+    type_ace_into_the_game_dialog shots
 
     step "Game > High Scores shows the new table"
     sleep 1

@@ -298,16 +298,33 @@ play_to_the_name_dialog() {
 # game's dialog, then the same dialog shown by the host probe with ACE typed (and a Greek capital
 # omega, which the code page lacks, refused), each shot empty and with the name, to be held
 # against each other by dialogs_as_the_probes.
-# The game's dialog is open: its shots, "ace" typed, Enter; the dialog closes and scores.dat
-# holds ACE and the score (expect_ace_entry, which sets score).
+# The game's dialog is open: "ace" typed, Enter; the dialog closes and scores.dat holds ACE and
+# the score (expect_ace_entry, which sets score). With `shots`, the dialog is shot empty and with
+# the name, for dialogs_as_the_probes.
+# Usage: type_ace_into_the_game_dialog [shots]
 type_ace_into_the_game_dialog() {
-  window_shot dialog-empty "High Score!"
+  [ "${1:-}" != shots ] || window_shot dialog-empty "High Score!"
   xdotool type --delay 50 ace
   sleep 0.3
-  window_shot dialog-ace "High Score!"
+  [ "${1:-}" != shots ] || window_shot dialog-ace "High Score!"
   xdotool key Return
   window_gone "High Score!" "closing of the name dialog"
   expect_ace_entry
+}
+# N held, as G is at the end of a game: the dialog opens at its press and the desktop repeats it
+# into the box (only the last key pressed repeats). A pressed meanwhile types; N released and
+# pressed again types, then Enter: the dialog must give AN, which the caller reads where its
+# program tells it.
+# Usage: hold_n_as_the_dialog_opens TIMEOUT_MS
+hold_n_as_the_dialog_opens() {
+  xdotool keydown n
+  "$xhelper" wait "High Score!" "$1" >/dev/null || fail "no dialog titled High Score! with N held"
+  sleep 1.5
+  xdotool type a
+  xdotool keyup n
+  sleep 0.2
+  xdotool type n
+  xdotool key Return
 }
 # The probe is about to show its dialog: its shots, the omega refused, ACE typed, Enter.
 type_ace_into_the_probe_dialog() {

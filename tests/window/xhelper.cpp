@@ -35,56 +35,11 @@
 
 #include "raster/bitmap.h"
 #include "raster/bmp.h"
+#include "x11/find_window.h"
 
 namespace {
 
-std::string TitleOf(Display* display, ::Window window) {
-    // The UTF-8 title first, as toolkits set both; the old one otherwise.
-    Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
-    Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::string title;
-    if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count,
-                           &after, &data) == Success &&
-        data != nullptr && type == utf8 && format == 8) {
-        title.assign(reinterpret_cast<char*>(data), count);
-    }
-    if (data != nullptr) XFree(data);
-    if (!title.empty()) return title;
-    char* name = nullptr;
-    if (XFetchName(display, window, &name) && name != nullptr) {
-        title = name;
-        XFree(name);
-    }
-    return title;
-}
-
-// Depth-first below root, so it also finds windows a window manager has reparented.
-::Window FindViewable(Display* display, ::Window parent, const std::string& title) {
-    ::Window root = 0;
-    ::Window up = 0;
-    ::Window* children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display, parent, &root, &up, &children, &count)) return 0;
-    ::Window found = 0;
-    // Top of the stacking order first.
-    for (unsigned int i = count; i-- > 0 && found == 0;) {
-        XWindowAttributes attributes;
-        if (!XGetWindowAttributes(display, children[i], &attributes)) continue;
-        if (attributes.map_state != IsViewable) continue;
-        if (TitleOf(display, children[i]) == title) {
-            found = children[i];
-        } else {
-            found = FindViewable(display, children[i], title);
-        }
-    }
-    if (children != nullptr) XFree(children);
-    return found;
-}
+using x11::FindViewable;
 
 // A destroyed window between listing and asking is an error the checks may ignore.
 int IgnoreErrors(Display*, XErrorEvent*) {
@@ -163,17 +118,12 @@ int Shot(Display* display, const std::string& path) {
 }
 
 int Geometry(Display* display, const std::string& title) {
-    const ::Window window = FindViewable(display, DefaultRootWindow(display), title);
-    XWindowAttributes attributes;
-    if (window == 0 || !XGetWindowAttributes(display, window, &attributes)) {
+    x11::Area area;
+    if (!x11::AreaOf(display, FindViewable(display, DefaultRootWindow(display), title), area)) {
         std::fprintf(stderr, "xhelper: no window titled \"%s\"\n", title.c_str());
         return 1;
     }
-    int x = 0;
-    int y = 0;
-    ::Window child = 0;
-    XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child);
-    std::printf("%d %d %d %d\n", x, y, attributes.width, attributes.height);
+    std::printf("%d %d %d %d\n", area.x, area.y, area.width, area.height);
     return 0;
 }
 

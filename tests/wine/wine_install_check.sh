@@ -163,12 +163,8 @@ step "a whole game to its end: the ship still, G held"
 hold g 0.7
 wait_for 30 "start of play" playing_check
 play_to_the_name_dialog
-xdotool type --delay 50 ace
-sleep 0.3
-xdotool key Return
-window_gone "High Score!" "closing of the name dialog"
 scores_folder="$player_unix"
-expect_ace_entry
+type_ace_into_the_game_dialog
 [ ! -e "$(unix_path "$program")/scores.dat" ] || fail "scores.dat was written beside the program"
 [ ! -e "$work/run/scores.dat" ] || fail "scores.dat was written in the folder wine started in"
 cp "$player_unix/scores.dat" "$work/scores.kept"

@@ -67,17 +67,7 @@ wait_for 30 "probe waiting for N" waiting_for_n
 grep -qxF "commit 'ACE'" "$log" || fail "the probe's dialog gave no ACE"
 
 step "the host alone: keys held as the name dialog opens type nothing until released"
-# N held, as G is at the end of a game: the dialog opens at its press and the desktop repeats
-# it into the box (only the last key pressed repeats). A pressed meanwhile types; N released
-# and pressed again types.
-xdotool keydown n
-"$xhelper" wait "High Score!" 30000 >/dev/null || fail "the probe showed no second dialog"
-sleep 1.5
-xdotool type a
-xdotool keyup n
-sleep 0.2
-xdotool type n
-xdotool key Return
+hold_n_as_the_dialog_opens 30000
 expect_exit_zero "the probe's dialogs"
 grep -qxF "commit 'AN'" "$log" ||
   fail "N held as the dialog opened, then A, then N again gave not AN: $(grep commit "$log")"
@@ -105,7 +95,7 @@ step "a whole game to its end: the ship still, G held"
 # A file with no entry in it (a name without its score): the save must replace it.
 printf 'OLD' >"$work/run/scores.dat"
 play_to_the_name_dialog
-type_ace_into_the_game_dialog
+type_ace_into_the_game_dialog shots
 dialogs_as_the_probes
 [ ! -e "$work/game/scores.dat" ] || fail "scores.dat was written beside the program"
 
