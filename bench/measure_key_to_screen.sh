@@ -3,8 +3,11 @@
 # bits (the Windows build under Wine in a fresh prefix), play started with G, then
 # key_to_screen's presses of D and A and the time each takes to move the ship on the screen, and
 # the gaps between frames reaching the screen. The timed builds (zentrix_frametime) also give
-# the game's own frame period over the same run.
-# Usage: measure_key_to_screen.sh KEY_TO_SCREEN PROGRAM PICTURES [PRESSES]
+# the game's own frame period over the same run. With KEY_TO_SCREEN_TRACE=1 the game runs under
+# strace (its sleeps and its requests to the X server), and key_to_screen/trace_periods.py sets
+# the game's own presents beside the frames on the screen: which of the two made each long gap.
+# (strace is in the test set of packages, scripts/install-deps.sh; `make bench` runs untraced.)
+# Usage: [KEY_TO_SCREEN_TRACE=1] measure_key_to_screen.sh KEY_TO_SCREEN PROGRAM PICTURES [PRESSES]
 #   PROGRAM: the Linux program, or a .exe run under Wine.
 set -euo pipefail
 measure="$1"
@@ -23,6 +26,14 @@ if [[ "$program" == *.exe ]]; then
   start_wine
   run=(wine "$program")
 fi
+frames=()
+if [ "${KEY_TO_SCREEN_TRACE:-}" = 1 ]; then
+  # Only these calls stop the game (seccomp): the loop's sleep (Wine's Sleep is a pselect6) and
+  # the writes to the X server.
+  run=(strace -f --seccomp-bpf -qq -ttt -T -e trace=clock_nanosleep,pselect6,writev
+       -o "$work/trace.txt" "${run[@]}")
+  frames=("$work/frames.txt")
+fi
 (cd "$work/run" && exec "${run[@]}") >"$work/game.log" 2>&1 &
 game_pid=$!
 window_up() { xdotool search --onlyvisible --name '^Zentrix!$' >/dev/null; }
@@ -30,7 +41,11 @@ wait_for 60 "game window" window_up >/dev/null
 sleep 1.5
 hold g 0.7
 sleep 1
-"$measure" "$pictures/ship.bmp" "Zentrix!" "$presses" || fail "the measure failed"
+"$measure" "$pictures/ship.bmp" "Zentrix!" "$presses" "${frames[@]}" || fail "the measure failed"
+if [ ${#frames[@]} -gt 0 ]; then
+  python3 "$(dirname "${BASH_SOURCE[0]}")/key_to_screen/trace_periods.py" "$work/trace.txt" \
+    "${frames[0]}" || fail "no figures from the trace"
+fi
 
 if [ -s "$work/run/frame_times.txt" ]; then
   # Presents 101 on (the first hundred are start-up and the title screen).
