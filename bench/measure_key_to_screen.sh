@@ -30,7 +30,7 @@ frames=()
 if [ "${KEY_TO_SCREEN_TRACE:-}" = 1 ]; then
   # Only these calls stop the game (seccomp): the loop's sleep (Wine's Sleep is a pselect6) and
   # the writes to the X server.
-  run=(strace -f --seccomp-bpf -qq -ttt -T -e trace=clock_nanosleep,pselect6,writev
+  run=(strace -f --seccomp-bpf -qq -ttt -T -e 'trace=clock_nanosleep,pselect6,writev'
        -o "$work/trace.txt" "${run[@]}")
   frames=("$work/frames.txt")
 fi
