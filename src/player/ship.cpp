@@ -6,6 +6,7 @@
 
 #include "enemies/alien_grid.h"
 #include "gfx/canvas.h"
+#include "weapons/lock_on_marks.h"
 #include "weapons/projectile.h"
 
 // Wingmen shift inside their rows; a throwing move would make the vector copy instead.
@@ -173,6 +174,9 @@ void Ship::StepLimitBreakMeter() {
 
 void Ship::Draw(Canvas& canvas) {
     canvas.DrawSprite(bitmap, mask, x, y, spriteRect);
+    // Last to first: a missile learns whether a later one of this pass draws its mark again.
+    LockOnMarks marks;
+    for (auto it = projectiles.rbegin(); it != projectiles.rend(); ++it) (*it)->ClaimMark(marks);
     for (const auto& projectile : projectiles) projectile->Draw(canvas);
 }
 

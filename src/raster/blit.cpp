@@ -140,6 +140,7 @@ MaskedRuns MakeMaskedRuns(const Bitmap& mask, const Bitmap& src, int sx, int sy,
                 }
             }
             run.last = x;
+            sprite.paints = sprite.paints && run.opaque;
             sprite.runs.push_back(run);
         }
     }

@@ -42,6 +42,9 @@ struct MaskedRuns {
     };
     int width = 0;
     int height = 0;
+    // Every run opaque: the draw writes each pixel it changes whatever lay beneath, and reads
+    // none, so a later draw of the same runs at the same place leaves what this one left.
+    bool paints = true;
     std::vector<Run> runs;
     std::vector<Pixel> pixels;
 };

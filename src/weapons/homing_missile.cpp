@@ -1,11 +1,14 @@
 #include "weapons/homing_missile.h"
 
+#include <utility>
+
 #include "core/heading.h"
 #include "core/random.h"
 #include "enemies/alien.h"
 #include "gfx/canvas.h"
 #include "gfx/sprite_strip.h"
 #include "platform/host.h"
+#include "weapons/lock_on_marks.h"
 
 namespace {
 
@@ -13,7 +16,6 @@ struct MissileClass {
     int constructions = 0;
     SpriteStrip rocket;
     SpriteStrip marker;
-    raster::Rect markerRect{};
 };
 
 // Never destroyed: the lists that are destroyed at exit still reach it.
@@ -48,8 +50,6 @@ HomingMissile::HomingMissile(Canvas& canvas, int shipX, int shipY)
                                kFrames, canvas);
         c.marker = SpriteStrip(canvas.LoadBitmapFile("target.bmp"), kMarkerSize, kMarkerSize,
                                kMarkerFrames, canvas);
-        c.markerRect.left = 0;
-        c.markerRect.right = kMarkerSize;
     }
 }
 
@@ -116,17 +116,35 @@ bool HomingMissile::Update(Canvas& canvas) {
     return !HitAliens(canvas);
 }
 
+raster::Rect HomingMissile::MarkerRect() const {
+    return {0, Trunc(markerFrame * kMarkerSize), kMarkerSize,
+            Trunc((markerFrame + 1) * kMarkerSize)};
+}
+
+void HomingMissile::ClaimMark(LockOnMarks& marks) {
+    markLeftToLater_ = false;
+    if (targetIndex == -1 || static_cast<std::size_t>(targetIndex) >= alienList.size()) return;
+    // Only a mark that paints is left to a later draw of it: one drawn through its mask keeps
+    // something of what lay beneath, and so of what the pass drew there in between.
+    const SpriteStrip& marker = Class().marker;
+    const int frame = marker.FrameOf(MarkerRect());
+    const raster::MaskedRuns* runs = marker.FrameRuns(frame);
+    if (runs == nullptr || !runs->paints) return;
+    markLeftToLater_ = !marks.ClaimLast(static_cast<std::size_t>(targetIndex), frame);
+}
+
 void HomingMissile::Draw(Canvas& canvas) {
     MissileClass& c = Class();
     const raster::Rect frame{0, kFrameHeight * headingFrame, kFrameWidth,
                              kFrameHeight * (headingFrame + 1)};
     canvas.DrawSprite(c.rocket, Trunc(x), Trunc(y), frame);
+    const bool leftToLater = std::exchange(markLeftToLater_, false);
     // Another projectile may have killed an alien since this missile's update, so the index can
     // lie past the end of the list: then there is no marker this frame.
     if (targetIndex == -1 || static_cast<std::size_t>(targetIndex) >= alienList.size()) return;
     const Alien& target = alienList[static_cast<std::size_t>(targetIndex)];
-    c.markerRect.top = Trunc(markerFrame * kMarkerSize);
-    c.markerRect.bottom = Trunc((markerFrame + 1) * kMarkerSize);
-    canvas.DrawSprite(c.marker, Trunc(target.x - 3), Trunc(target.y - 5), c.markerRect);
+    if (!leftToLater) {
+        canvas.DrawSprite(c.marker, Trunc(target.x - 3), Trunc(target.y - 5), MarkerRect());
+    }
     if (markerFrame < kMarkerFrames - 1) markerFrame += 1;
 }

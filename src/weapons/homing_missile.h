@@ -19,6 +19,7 @@ public:
 
     bool Update(Canvas& canvas) override;
     void Draw(Canvas& canvas) override;
+    void ClaimMark(LockOnMarks& marks) override;
 
     static const raster::Bitmap& Picture();
     static const raster::Bitmap& MarkerPicture();
@@ -34,4 +35,10 @@ public:
     float vx = 0;
     float vy = 0;
     std::uint32_t launchTick;
+
+private:
+    // The frame of the marker strip its draw shows.
+    raster::Rect MarkerRect() const;
+    // Its next draw leaves the marker to a later missile of the pass; the draw clears it.
+    bool markLeftToLater_ = false;
 };

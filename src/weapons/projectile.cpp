@@ -10,6 +10,8 @@ int Trunc(float v) {
 }
 }  // namespace
 
+void Projectile::ClaimMark(LockOnMarks&) {}  // no mark
+
 void Projectile::Erase(Canvas& canvas) {
     // One frame of the strip, from the truncated corner as it is drawn: truncating x + width
     // instead would leave a column unblanked wherever a position is negative and broken.

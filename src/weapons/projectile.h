@@ -5,6 +5,7 @@
 #include "raster/bitmap.h"
 
 class Canvas;
+class LockOnMarks;
 
 class Projectile {
 public:
@@ -15,6 +16,10 @@ public:
     // One frame of flight and the hit test; false when the projectile is spent.
     virtual bool Update(Canvas& canvas) = 0;
     virtual void Draw(Canvas& canvas) = 0;
+    // Before a ship draws its projectiles in list order it offers each of them, last to first,
+    // the pass's lock-on marks: one that marks a target claims its mark, and its next draw leaves
+    // the mark to the later projectile of the pass that paints it again (see LockOnMarks).
+    virtual void ClaimMark(LockOnMarks& marks);
     // Blanks the box where the projectile was last drawn.
     virtual void Erase(Canvas& canvas);
     // True when the projectile struck an alien this frame. Only the first alien in list order

@@ -165,6 +165,7 @@ TEST(MaskedBlitRuns, LeaveThePixelsTheWholeMaskLeaves) {
     for (int shortGap : {1, 4}) {
         const raster::MaskedRuns runs = raster::MakeMaskedRuns(mask, sprite, 0, 0, 23, 6, shortGap);
         EXPECT_LT(runs.pixels.size(), 2u * 23 * 6) << "the runs leave nothing out";
+        EXPECT_FALSE(runs.paints) << "stretches drawn through the mask read what lies beneath";
         for (const auto& [dx, dy] : {std::pair{3, 2},
                                      {0, 0},
                                      {-5, -2},
@@ -190,6 +191,7 @@ TEST(MaskedBlitRuns, ABlockPastThePictureDrawsOnlyThePicture) {
     const Bitmap sprite = Numbered(4, 3, 0x00111111u);
     const Bitmap mask(6, 5);  // all black: opaque wherever the picture is
     const raster::MaskedRuns runs = raster::MakeMaskedRuns(mask, sprite, 1, 1, 6, 5, 4);
+    EXPECT_TRUE(runs.paints);  // a black mask: every stretch copied
     Bitmap dst = Numbered(10, 10, 0x00A0B0C0u);
     Bitmap want = Numbered(10, 10, 0x00A0B0C0u);
     raster::Blit(want, 2, 2, 6, 5, mask, 0, 0, Rop::And);

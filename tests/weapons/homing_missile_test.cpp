@@ -3,13 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "enemies/alien.h"
 #include "gfx/canvas.h"
 #include "gfx/sprite_strip.h"
 #include "platform/headless/headless_host.h"
+#include "player/ship.h"
 #include "support/game_test.h"
+#include "weapons/lock_on_marks.h"
 
 namespace {
 
@@ -198,6 +201,105 @@ TEST_F(HomingMissileTest, KeepsForEveryFrameOfItsPicturesTheMaskMadeAfresh) {
             EXPECT_EQ(pixels(s.strip.FrameMask(i)), pixels(fresh));
         }
     }
+}
+
+// A ship's draw pass leaves each lock-on mark to the last missile of the pass that draws it, and
+// every pixel as each missile drawn in turn leaves it: whatever the pass draws in between (a
+// rocket over the mark, the overlapping marks of two aliens), with marks of other frames of the
+// same alien, and with a target that lies past the end of the list.
+TEST_F(HomingMissileTest, AShipsPassLeavesThePixelsOfEveryMissileDrawnInTurn) {
+    AddAlien(100, 50);
+    AddAlien(118, 61);  // its marks overlap the first alien's
+    AddAlien(400, 120);
+    struct Missile {
+        int target;
+        int frame;
+        float x, y;
+        int heading;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Missile> missiles;
+    };
+    const Case cases[] = {
+        {"three draws of one mark",
+         {{0, 3, 300, 300, 0}, {0, 3, 340, 300, 5}, {0, 3, 380, 300, 9}}},
+        {"a rocket over the mark between two draws of it",
+         {{0, 3, 300, 300, 0}, {2, 0, 98, 46, 7}, {0, 3, 380, 300, 9}}},
+        {"the overlapping marks of two aliens in turn",
+         {{0, 3, 300, 300, 0}, {1, 3, 320, 300, 1}, {0, 3, 340, 300, 2}, {1, 3, 360, 300, 3}}},
+        {"other frames of the same mark",
+         {{0, 2, 300, 300, 0}, {0, 3, 320, 300, 1}, {0, 2, 340, 300, 2}, {0, 9, 360, 300, 3}}},
+        {"a target past the end of the list",
+         {{5, 3, 300, 300, 0}, {0, 3, 320, 300, 1}, {5, 3, 340, 300, 2}}},
+    };
+    auto make = [](const Case& c) {
+        std::vector<std::unique_ptr<Projectile>> list;
+        for (const Missile& m : c.missiles) {
+            auto missile = std::make_unique<HomingMissile>(theCanvas, 0, 0);
+            missile->x = m.x;
+            missile->y = m.y;
+            missile->headingFrame = m.heading;
+            missile->targetIndex = m.target;
+            missile->targetCountSeen = 3;
+            missile->markerFrame = static_cast<float>(m.frame);
+            list.push_back(std::move(missile));
+        }
+        return list;
+    };
+    auto pixels = [] {
+        const raster::Bitmap& b = theCanvas.BackBuffer();
+        return std::vector<raster::Pixel>(b.Data(), b.Data() + b.Width() * b.Height());
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Ship ship;  // no picture of its own: the pass draws only the missiles
+        ship.projectiles = make(c);
+        theCanvas.Present(true);
+        for (const auto& missile : ship.projectiles) missile->Draw(theCanvas);
+        const std::vector<raster::Pixel> inTurn = pixels();
+        ASSERT_GT(zentrix_test::CountLit(theCanvas.BackBuffer(), {97, 45, 97 + 47, 45 + 47}), 0);
+
+        ship.projectiles = make(c);
+        theCanvas.Present(true);
+        ship.Draw(theCanvas);
+        EXPECT_EQ(pixels(), inTurn);
+        for (std::size_t i = 0; i < c.missiles.size(); ++i) {
+            const auto& missile = static_cast<const HomingMissile&>(*ship.projectiles[i]);
+            // Left out or drawn, a mark steps its frame; one past the list shows none.
+            const Missile& m = c.missiles[i];
+            EXPECT_EQ(missile.markerFrame, m.target < 3 ? std::min(m.frame + 1, 9) : m.frame) << i;
+        }
+    }
+}
+
+// The mark left to a later missile is left out of the next draw only, and the rocket is drawn.
+TEST_F(HomingMissileTest, AMarkLeftToALaterMissileIsLeftOutOfOneDraw) {
+    AddAlien(100, 50);
+    HomingMissile earlier(theCanvas, 400, 400);
+    HomingMissile later(theCanvas, 400, 300);
+    for (HomingMissile* m : {&earlier, &later}) {
+        m->targetIndex = 0;
+        m->targetCountSeen = 1;
+        m->markerFrame = 9;  // the frame it holds
+    }
+    LockOnMarks marks;
+    later.ClaimMark(marks);
+    earlier.ClaimMark(marks);
+    const raster::Bitmap& buffer = theCanvas.BackBuffer();
+    const raster::Rect markerBox{97, 45, 97 + 47, 45 + 47};
+    const raster::Rect rocketBox{401, 379, 401 + 21, 379 + 22};
+    theCanvas.Present(true);
+    earlier.Draw(theCanvas);
+    EXPECT_EQ(zentrix_test::CountLit(buffer, markerBox), 0);
+    EXPECT_GT(zentrix_test::CountLit(buffer, rocketBox), 0);
+    theCanvas.Present(true);
+    later.Draw(theCanvas);
+    const int mark = zentrix_test::CountLit(buffer, markerBox);
+    EXPECT_GT(mark, 0);
+    theCanvas.Present(true);
+    earlier.Draw(theCanvas);  // no pass this time
+    EXPECT_EQ(zentrix_test::CountLit(buffer, markerBox), mark);
 }
 
 }  // namespace
