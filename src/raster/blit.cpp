@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "raster/pixel_rows.h"
+
 namespace raster {
 
 namespace {
@@ -151,7 +153,7 @@ namespace {
 
 void DrawRun(Pixel* out, const Pixel* data, bool opaque, std::ptrdiff_t n) {
     if (opaque) {
-        for (std::ptrdiff_t x = 0; x < n; ++x) out[x] = data[x];
+        CopyRow(out, data, n);
     } else {
         for (std::ptrdiff_t x = 0; x < n; ++x) out[x] = (out[x] & data[2 * x]) | data[2 * x + 1];
     }

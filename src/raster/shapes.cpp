@@ -6,6 +6,8 @@
 #include <cstring>
 #include <utility>
 
+#include "raster/pixel_rows.h"
+
 namespace raster {
 
 namespace {
@@ -25,7 +27,8 @@ void FillPixels(Bitmap& dst, long long left, long long top, long long right, lon
     // Black, the clear and every erase box, has four equal bytes: memset fills it with the
     // widest stores the machine has (about 1.5 times as fast as the loop on a whole back
     // buffer), and whole rows in one call. A narrow box, a sprite's erase box, is filled faster
-    // by the loop: a call a row costs more than its few stores.
+    // a row at a time in blocks of four pixels (FillRow): a call a row costs more than its few
+    // stores.
     const Pixel low = value & 0xFFu;
     const bool narrow = right - left < kNarrowFill && right - left != dst.Width();
     if (!narrow && value == (low | low << 8 | low << 16 | low << 24)) {
@@ -40,10 +43,8 @@ void FillPixels(Bitmap& dst, long long left, long long top, long long right, lon
             std::memset(dst.Row(static_cast<int>(y)) + left, byte, width * sizeof(Pixel));
         return;
     }
-    for (long long y = top; y < bottom; ++y) {
-        Pixel* row = dst.Row(static_cast<int>(y));
-        std::fill(row + left, row + right, value);
-    }
+    for (long long y = top; y < bottom; ++y)
+        FillRow(dst.Row(static_cast<int>(y)) + left, value, right - left);
 }
 
 // round(i * minor / steps), halves rounded up or down as asked, exact for any two int
