@@ -7,7 +7,6 @@ and its MiniBrowser (under an Xvfb of its own), Firefox through its own WebDrive
 import contextlib
 import glob
 import os
-import shutil
 import socket
 import subprocess
 import tempfile
@@ -127,6 +126,15 @@ class ChromiumBrowser(Browser):
                 if e["level"] in ("SEVERE", "ERROR")]
 
 
+def kernel_log():
+    """The kernel's messages as lines, or none where they may not be read."""
+    try:
+        return subprocess.run(["dmesg"], capture_output=True, text=True, timeout=10,
+                              check=True).stdout.splitlines()
+    except (OSError, subprocess.SubprocessError):
+        return []
+
+
 class WebKitBrowser(Browser):
     name = "WebKit"
     cannot = (NO_KEY_REPEAT,)
@@ -134,11 +142,24 @@ class WebKitBrowser(Browser):
     def __init__(self, driver, log):
         super().__init__(driver)
         self.log = log
+        seen = kernel_log()
+        self.kernel_seen = seen[-1] if seen else None
 
     def crashed(self):
         with open(self.log, errors="replace") as f:
             lines = [line.strip() for line in f if "CRASHED" in line or "malloc" in line
                      or "corrupted" in line]
+        if lines:
+            # Where the page's process died, when the kernel's log may be read (as root): the
+            # thread and the library, WebKit's own or the graphics driver's. Another browser of
+            # the same run may have added its own line meanwhile.
+            kernel = kernel_log()
+            if self.kernel_seen is not None:
+                # Gone from the kernel's ring since: which lines are new is not known.
+                seen = kernel.index(self.kernel_seen) if self.kernel_seen in kernel else len(kernel)
+                kernel = kernel[seen + 1:]
+            lines += [line.strip() for line in kernel
+                      if "segfault" in line or "general protection" in line]
         return "; ".join(lines) or None
 
     def repeat_key(self, key, code, vk):
